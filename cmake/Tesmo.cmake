@@ -1,0 +1,71 @@
+# Helpers shared by the folders' CMakeLists.txt files.
+
+# Adds a folder when it has a CMakeLists.txt (folders appear as the program grows).
+macro(tesmo_add_subdirectory dir)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    add_subdirectory(${dir})
+  endif()
+endmacro()
+
+# Adds sources (relative to the calling folder) to the program library `tesmo_program`.
+function(tesmo_program_sources)
+  foreach(src ${ARGN})
+    get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    set_property(GLOBAL APPEND PROPERTY TESMO_PROGRAM_SOURCES ${abs})
+  endforeach()
+endfunction()
+
+# The program library: everything of tesmo but the hosts and main(). It is written against the
+# toolkit-free platform core only.
+function(tesmo_create_program_library)
+  get_property(srcs GLOBAL PROPERTY TESMO_PROGRAM_SOURCES)
+  if(srcs)
+    add_library(tesmo_program STATIC ${srcs})
+    if(TARGET tesmo_platform_core)
+      target_link_libraries(tesmo_program PUBLIC tesmo_platform_core)
+    endif()
+  endif()
+endfunction()
+
+# tesmo_add_test(NAME name SOURCES a.cpp b.cpp [LIBS lib ...])
+# One GoogleTest executable; its tests are registered with CTest one by one.
+function(tesmo_add_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${T_NAME} PRIVATE
+    TESMO_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TESMO_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# Adds every child folder of the calling folder that has a CMakeLists.txt, in name order.
+macro(tesmo_add_all_subdirectories)
+  file(GLOB _tesmo_children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT _tesmo_children)
+  foreach(_tesmo_child ${_tesmo_children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${_tesmo_child})
+      tesmo_add_subdirectory(${_tesmo_child})
+    endif()
+  endforeach()
+endmacro()
+
+# tesmo_add_fuzzer(NAME name SOURCES a.cpp [LIBS lib ...] CORPUS dir [SECONDS n])
+# A libFuzzer target, and a CTest test that runs it for a bounded time on its seed corpus
+# (kept in the repository) with a scratch copy, so found inputs do not land in the sources.
+function(tesmo_add_fuzzer)
+  cmake_parse_arguments(F "" "NAME;CORPUS;SECONDS" "SOURCES;LIBS" ${ARGN})
+  if(NOT F_SECONDS)
+    set(F_SECONDS 20)
+  endif()
+  add_executable(${F_NAME} ${F_SOURCES})
+  target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
+  target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/${F_NAME}-corpus)
+  add_test(NAME ${F_NAME}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
+            ${CMAKE_SOURCE_DIR}/scripts/fuzz-one $<TARGET_FILE:${F_NAME}>
+            ${CMAKE_CURRENT_SOURCE_DIR}/${F_CORPUS} ${work} ${F_SECONDS})
+endfunction()
