@@ -3,7 +3,7 @@
 // face is written in both orientations so that the shell shows from inside and outside.
 //
 // n is read from standard input. A word that is not a whole number, the end of the input, or an
-// n outside 1 .. 90 ends the program with a message on standard error and status 1 before the
+// n outside 1 .. 63 ends the program with a message on standard error and status 1 before the
 // file is touched, so that a previous "semisph.dat" survives a mistyped answer.
 
 #include <cctype>
@@ -15,9 +15,10 @@
 
 namespace {
 
-// The pole is vertex 4n*n + 1, which must stay within the data file's limit of 32766.
+// The 8n*n faces must stay within the data file's limit of 32767 faces (which also keeps the
+// pole, vertex 4n*n + 1, within its limit of 32766 vertices).
 constexpr long kMinN = 1;
-constexpr long kMaxN = 90;
+constexpr long kMaxN = 63;
 constexpr const char* kFileName = "semisph.dat";
 
 [[noreturn]] void Fail(const std::string& message) {
@@ -56,7 +57,7 @@ int Run() {
     const long nRead = ReadInteger();
     if (nRead < kMinN || nRead > kMaxN) {
         Fail("n must be between " + std::to_string(kMinN) + " and " + std::to_string(kMaxN) +
-             " (at most 32766 vertices)");
+             " (at most 32767 faces)");
     }
     const int n = static_cast<int>(nRead);
 

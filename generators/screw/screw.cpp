@@ -20,7 +20,9 @@
 namespace {
 
 constexpr long kMinN = 2;  // below 2 the end faces name vertices that do not exist
+// What a data file can hold.
 constexpr long kMaxVertices = 32766;
+constexpr long kMaxFaces = 32767;
 
 [[noreturn]] void Fail(const std::string& message) {
     std::fflush(stdout);
@@ -47,9 +49,8 @@ double ReadReal() {
     const char* begin = word.c_str();
     char* end = nullptr;
     const double value = std::strtod(begin, &end);
-    if (end == begin || *end != '\0' || !std::isfinite(static_cast<float>(value))) {
-        Fail("Not a number: " + word);
-    }
+    if (end == begin || *end != '\0') Fail("Not a number: " + word);
+    if (!std::isfinite(static_cast<float>(value))) Fail("Number out of range: " + word);
     return value;
 }
 
@@ -119,9 +120,10 @@ int Run() {
     // checked in wide arithmetic before anything is narrowed to 16 bits.
     const double steps = std::floor(length / s + 0.5);
     const double vertexCount = 4.0 * (steps + 1) + 4.0 * (n - 1);
-    if (!(vertexCount <= kMaxVertices)) {
-        Fail("Too many vertices: at most 32766 are possible; choose a greater pitch, a smaller "
-             "length or a smaller n");
+    const double faceCount = 2.0 * n + 6.0 * (steps + 1) - 4;
+    if (!(vertexCount <= kMaxVertices && faceCount <= kMaxFaces)) {
+        Fail("Too many vertices or faces: a data file holds at most 32766 vertices and 32767 "
+             "faces; choose a greater pitch, a smaller length or a smaller n");
     }
     const int16_t N = static_cast<int16_t>(steps);
     const int16_t M = static_cast<int16_t>(N + 1);

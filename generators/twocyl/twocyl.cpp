@@ -47,8 +47,10 @@ float ReadReal() {
     const char* begin = word.c_str();
     char* end = nullptr;
     const double value = std::strtod(begin, &end);
+    if (end == begin || *end != '\0') Fail("Not a number: " + word);
+    // Coordinates are 32-bit reals; "inf", "nan" and values beyond that width are no use.
     const float narrowed = static_cast<float>(value);
-    if (end == begin || *end != '\0' || !std::isfinite(narrowed)) Fail("Not a number: " + word);
+    if (!std::isfinite(narrowed)) Fail("Number out of range: " + word);
     return narrowed;
 }
 

@@ -54,6 +54,9 @@ TEST_P(BadInput, EndsWithAMessageAndStatusOne) {
 }
 
 const std::string kEnd = "Unexpected end of input\n";
+const std::string kScrewTooLarge =
+    "Too many vertices or faces: a data file holds at most 32766 vertices and 32767 faces; "
+    "choose a greater pitch, a smaller length or a smaller n\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Twocyl, BadInput,
@@ -61,7 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NotANumber", TWOCYL_PROGRAM, "1 2 abc 4\n", Setup::None, "Not a number: abc\n",
                 "in that order: \n"},
         BadCase{"NotAFiniteNumber", TWOCYL_PROGRAM, "1 2 inf 4\n", Setup::None,
-                "Not a number: inf\n", ""},
+                "Number out of range: inf\n", ""},
+        BadCase{"NumberBeyond32BitReals", TWOCYL_PROGRAM, "1 2 1e39 4\n", Setup::None,
+                "Number out of range: 1e39\n", ""},
         BadCase{"EmptyInput", TWOCYL_PROGRAM, "", Setup::None, kEnd, ""},
         BadCase{"EndWhileAskingAgain", TWOCYL_PROGRAM, "3 2 1 4\n", Setup::None, kEnd,
                 "(d <= D,  d < L)\n\nEnter d, D, l, L in that order: \n"},
@@ -83,11 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
     Hemisph, BadInput,
     testing::Values(
         BadCase{"NZero", HEMISPH_PROGRAM, "0\n", Setup::KeepSemisph,
-                "n must be between 1 and 90 (at most 32766 vertices)\n", "n = "},
+                "n must be between 1 and 63 (at most 32767 faces)\n", "n = "},
         BadCase{"NNegative", HEMISPH_PROGRAM, "-3\n", Setup::KeepSemisph,
-                "n must be between 1 and 90 (at most 32766 vertices)\n", "n = "},
-        BadCase{"NBeyondVertexLimit", HEMISPH_PROGRAM, "91\n", Setup::KeepSemisph,
-                "n must be between 1 and 90 (at most 32766 vertices)\n", "n = "},
+                "n must be between 1 and 63 (at most 32767 faces)\n", "n = "},
+        BadCase{"NBeyondFaceLimit", HEMISPH_PROGRAM, "64\n", Setup::KeepSemisph,
+                "n must be between 1 and 63 (at most 32767 faces)\n", "n = "},
         BadCase{"NotANumber", HEMISPH_PROGRAM, "four\n", Setup::KeepSemisph,
                 "Not a whole number: four\n", "n = "},
         BadCase{"EmptyInput", HEMISPH_PROGRAM, "", Setup::KeepSemisph, kEnd, "n = "},
@@ -114,9 +119,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NNotWhole", SCREW_PROGRAM, "1\n0.6\nN\n2\nfour\nout.dat\n", Setup::None,
                 "Not a whole number: four\n", "half revolution: "},
         BadCase{"TooManyVertices", SCREW_PROGRAM, "1\n0.6\nN\n1000\n4\nout.dat\n", Setup::None,
-                "Too many vertices: at most 32766 are possible; choose a greater pitch, a "
-                "smaller length or a smaller n\n",
-                "half revolution: "},
+                kScrewTooLarge, "half revolution: "},
+        BadCase{"TooManyFaces", SCREW_PROGRAM, "1\n0.6\nN\n600\n2\nout.dat\n", Setup::None,
+                kScrewTooLarge, "half revolution: "},
         BadCase{"EndBeforeName", SCREW_PROGRAM, "1\n0.6\nN\n2\n4\n", Setup::None, kEnd,
                 "Name of output file: "},
         BadCase{"UnopenableOutput", SCREW_PROGRAM, "1\n0.6\nN\n2\n4\nmissing/out.dat\n",

@@ -100,7 +100,7 @@ TEST_P(HemisphShell, IsTheLowerUnitHemisphereSeenFromBothSides) {
     EXPECT_LT(MaxPlaneDeviation(dat), 1e-5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, HemisphShell, testing::Values(1, 2, 5, 90));  // 90: vertex limit
+INSTANTIATE_TEST_SUITE_P(Sizes, HemisphShell, testing::Values(1, 2, 5, 63));  // 63: face limit
 
 TEST(Hemisph, LastMeridianClosesOntoTheFirst) {
     ScratchDir dir;

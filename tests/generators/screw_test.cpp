@@ -139,6 +139,16 @@ INSTANTIATE_TEST_SUITE_P(Answers, ScrewPitch,
                                          PitchCase{"yes", true}, PitchCase{"N", false},
                                          PitchCase{"no", false}, PitchCase{"x", false}));
 
+// Pitch 0.4 and 2 steps a half revolution: 5460 steps give 32766 faces, the most a data file
+// holds (one step more is refused).
+TEST(Screw, LongestThreadWithinTheFaceLimit) {
+    ScratchDir dir;
+    const Generated g = RunScrew(dir, "1\n0.6\nN\n546\n2");
+    EXPECT_EQ(g.dat.faces.size(), 32766u);
+    EXPECT_EQ(g.dat.vertexNumbers.size(), 4u * 5461 + 4);
+    ExpectClosedOutwardSolid(g.dat);
+}
+
 TEST(Screw, WritesAFileWithALongName) {
     ScratchDir dir;
     const std::string name(200, 's');
