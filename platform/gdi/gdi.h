@@ -257,3 +257,5 @@ constexpr std::uint32_t ColourToPixel(COLORREF c) {
 constexpr COLORREF PixelToColour(std::uint32_t p) {
     return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
 }
+
+#include "platform/gdi/gdi_objects.h"  // IWYU pragma: export
