@@ -383,3 +383,10 @@ DWORD GetTextExtent(HDC dc, const char* text, int count) {
     if (!GetTextExtentPoint(dc, text, count, &size)) return 0;
     return static_cast<DWORD>(MAKELPARAM(size.cx, size.cy));
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig keeps a few bytes of its parsed configuration unreachable for the life of the
+// process; that is the library's, not ours, and must not fail the leak check of every program
+// that draws text.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif

@@ -96,14 +96,15 @@ TEST(Lines, ReversibleModesDrawnTwiceRestoreThePicture) {
 TEST(Lines, PolylineCombinesEachPixelOnceEvenWhereItCrossesItself) {
     Canvas c(40, 40);
     SetROP2(c.dc, R2_NOT);
-    // A bow tie: the two diagonals cross.
-    const POINT pts[] = {{5, 5}, {30, 30}, {30, 5}, {5, 30}};
+    // A bow tie: the two diagonals cross in the pixel (17, 17).
+    const POINT pts[] = {{5, 5}, {29, 29}, {29, 5}, {5, 29}};
     Polyline(c.dc, pts, 4);
     Canvas single(40, 40);
     SetROP2(single.dc, R2_COPYPEN);
     Polyline(single.dc, pts, 4);
     // Every pixel the copy-mode polyline blackens is inverted (to black) exactly once.
     EXPECT_EQ(c.fb.pixels, single.fb.pixels);
+    EXPECT_EQ(c.fb.At(17, 17), 0u);
 }
 
 TEST(Lines, Rop2ModesCombinePenAndDestination) {

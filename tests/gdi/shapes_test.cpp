@@ -94,7 +94,15 @@ TEST(Shapes, PolygonWithPenAndPaletteBrushAndItsXorReversal) {
     EXPECT_EQ(c.fb.At(5, 40), 0xFF0000u) << "outline drawn with the pen";
     EXPECT_EQ(c.Count(0x4B4B00) + c.Count(0xFF0000) + c.Count(0xFFFFFF), 64 * 48);
 
-    // In XOR mode outline and fill together touch each pixel once: twice restores.
+    // In XOR mode outline and fill together touch each pixel once: an outline pixel is the
+    // pen combined with the destination only, an inside pixel the brush only.
+    std::fill(c.fb.pixels.begin(), c.fb.pixels.end(), 0xFFFFFFu);
+    SetROP2(c.dc, R2_XORPEN);
+    Polygon(c.dc, tri, 3);
+    EXPECT_EQ(c.fb.At(5, 40), 0x00FFFFu);
+    EXPECT_EQ(c.fb.At(35, 30), 0xB4B4FFu);
+    EXPECT_EQ(c.Count(0x00FFFF) + c.Count(0xB4B4FF) + c.Count(0xFFFFFF), 64 * 48);
+    // Twice restores.
     c.Scribble();
     const auto before = c.fb.pixels;
     SetROP2(c.dc, R2_XORPEN);
