@@ -50,11 +50,15 @@ std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); 
 // One primitive being drawn on a framebuffer.
 class Raster {
 public:
-    explicit Raster(HDC dc) : dc_(dc), fb_(gdi::Target(dc)) {
+    // overlapping: the primitive's parts may cover a pixel more than once (a polyline, an
+    // outline with its fill, a wide pen), so touched pixels must be remembered. A single thin
+    // line or a plain fill never covers a pixel twice and is drawn without that bookkeeping.
+    Raster(HDC dc, bool overlapping) : dc_(dc), fb_(gdi::Target(dc)), stamped_(overlapping) {
         if (!fb_ || fb_->width <= 0 || fb_->height <= 0) {
             fb_ = nullptr;
             return;
         }
+        if (!stamped_) return;
         if (dc->stamps.size() != fb_->pixels.size()) {
             dc->stamps.assign(fb_->pixels.size(), 0);
             dc->stamp = 0;
@@ -72,8 +76,10 @@ public:
     void Plot(std::int64_t x, std::int64_t y, std::uint32_t pixel, int rop) {
         if (x < 0 || y < 0 || x >= fb_->width || y >= fb_->height) return;
         const std::size_t i = static_cast<std::size_t>(y) * fb_->width + static_cast<std::size_t>(x);
-        if (dc_->stamps[i] == dc_->stamp) return;
-        dc_->stamps[i] = dc_->stamp;
+        if (stamped_) {
+            if (dc_->stamps[i] == dc_->stamp) return;
+            dc_->stamps[i] = dc_->stamp;
+        }
         fb_->pixels[i] = Rop2(rop, pixel, fb_->pixels[i]);
     }
     void Span(std::int64_t y, std::int64_t x0, std::int64_t x1, std::uint32_t pixel, int rop) {
@@ -86,6 +92,7 @@ public:
 private:
     HDC dc_;
     Framebuffer* fb_;
+    bool stamped_;
 };
 
 // The pen as it is drawn on a device.
@@ -307,7 +314,7 @@ bool LineTo(HDC dc, int x, int y) {
         if (PenOf(dc).visible) Record(dc, ShapeOp(dc, PrintedOp::Kind::Line, {from, to}, false));
         return true;
     }
-    Raster r(dc);
+    Raster r(dc, false);
     if (r.Valid()) Stroke(r, dc, PenOf(dc), from, to);
     return true;
 }
@@ -321,7 +328,7 @@ bool Polyline(HDC dc, const POINT* points, int count) {
                 Record(dc, ShapeOp(dc, PrintedOp::Kind::Line, {pts[i], pts[i + 1]}, false));
         return true;
     }
-    Raster r(dc);
+    Raster r(dc, true);
     if (!r.Valid()) return true;
     const DevicePen pen = PenOf(dc);
     for (std::size_t i = 0; i + 1 < pts.size(); ++i) Stroke(r, dc, pen, pts[i], pts[i + 1]);
@@ -335,7 +342,7 @@ bool Polygon(HDC dc, const POINT* points, int count) {
         Record(dc, ShapeOp(dc, PrintedOp::Kind::Polygon, pts, true));
         return true;
     }
-    Raster r(dc);
+    Raster r(dc, PenOf(dc).visible);
     if (!r.Valid()) return true;
     const DevicePen pen = PenOf(dc);
     for (std::size_t i = 0; i < pts.size(); ++i) Stroke(r, dc, pen, pts[i], pts[(i + 1) % pts.size()]);
@@ -352,7 +359,7 @@ bool Rectangle(HDC dc, int left, int top, int right, int bottom) {
         Record(dc, ShapeOp(dc, PrintedOp::Kind::Rectangle, {a, b}, true));
         return true;
     }
-    Raster r(dc);
+    Raster r(dc, PenOf(dc).visible);
     if (!r.Valid() || b.x <= a.x || b.y <= a.y) return true;
     const DevicePen pen = PenOf(dc);
     std::int64_t fillLeft = a.x, fillTop = a.y, fillRight = b.x - 1, fillBottom = b.y - 1;
@@ -381,7 +388,7 @@ bool Ellipse(HDC dc, int left, int top, int right, int bottom) {
         Record(dc, ShapeOp(dc, PrintedOp::Kind::Ellipse, {a, b}, true));
         return true;
     }
-    Raster r(dc);
+    Raster r(dc, false);
     if (!r.Valid()) return true;
     const DevicePen pen = PenOf(dc);
     const bool fill = BrushVisible(dc, dc->brush);
@@ -433,7 +440,7 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
         Record(dc, std::move(op));
         return 1;
     }
-    Raster r(dc);
+    Raster r(dc, false);
     if (!r.Valid()) return 1;
     for (std::int64_t y = std::max(a.y, 0); y < std::min(b.y, r.Height()); ++y)
         r.Span(y, a.x, b.x, ColourToPixel(colour), R2_COPYPEN);
@@ -445,7 +452,7 @@ bool InvertRect(HDC dc, const RECT* rect) {
     POINT a = gdi::ToDevice(dc, POINT{rect->left, rect->top});
     POINT b = gdi::ToDevice(dc, POINT{rect->right, rect->bottom});
     NormaliseBox(a, b);
-    Raster r(dc);
+    Raster r(dc, false);
     if (!r.Valid()) return true;
     for (std::int64_t y = std::max(a.y, 0); y < std::min(b.y, r.Height()); ++y)
         r.Span(y, a.x, b.x, 0, R2_NOT);
