@@ -1,0 +1,16 @@
+// The grid-box display (display mode 105): the grid box with its grid and axes, every vertex
+// on a stalk from the plane z = 0 with a reversible marker, and every face outlined.
+#pragma once
+
+#include "platform/gdi/gdi.h"
+
+// Draws the grid-box picture on `surface`, whose view DrawPicture has just brought up to date.
+void DrawGridBoxDisplay(HDC surface);
+
+// The reversible vertex marker at pixel position (px, py): an ellipse with the blue brush and the
+// selected pen in the box (px - h, py - h)..(px + h, py + h), h = half the mark size, drawn
+// in R2_NOTXORPEN so that drawing it again removes it. The surface may be in any mapping mode.
+void DrawVertexMarker(HDC surface, int px, int py);
+
+// Half the mark size in pixels: (screen width / 100) / 2.
+int VertexMarkerHalfSize();
