@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/types.h"
 
@@ -22,6 +23,12 @@ void WriteDataFile(const std::string& name);
 // resets the viewing angles. Returns 0 on success, 1 on failure (reported in a message box owned
 // by `window`); after a failure the model is consistent. Any other mode raises FatalError.
 int LoadDataFile(HWND window, const std::string& name, int mode, float& viewDistance);
+
+// LoadDataFile on a file's contents already in memory (no "Cannot open file" case).
+int LoadDataText(HWND window, std::string_view text, int mode, float& viewDistance);
+
+// The text WriteDataFile writes for the present model.
+std::string FormatDataFile();
 
 // Called by the reader before every read: the painter's display re-arms its one-time warning.
 // Empty until that display sets it.

@@ -64,8 +64,6 @@ struct SelectionHooks {
     std::function<void(bool enable)> enableUndo;
     // Records the shell's last-action code (7 after Select all selected something).
     std::function<void(int action)> setLastAction;
-    // The list could not grow: the program must end (posts the quit message).
-    std::function<void()> postQuit;
 };
 
 extern SelectionHooks selectionHooks;
