@@ -1,0 +1,53 @@
+// Polygon triangulation by orientation only.
+//
+// `Triangulate` splits one polygon of vertex numbers into triangles without ever looking at
+// coordinates: the caller's orientation callback says for three vertex numbers whether they turn
+// the polygon's way (+1, a convex corner at the middle one), the other way (-1) or lie on a line
+// within the caller's tolerance (0). The screen pictures pass a test on logical screen
+// coordinates; the DXF export one normalised to the face's own turning sense.
+//
+// A face with holes arrives as one polygon walking the outer boundary, a bridge, the hole in the
+// opposite direction and the same bridge back, so bridge vertices occur twice; such repeated
+// numbers never keep an ear from being cut.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+
+// A non-owning reference to any callable int(int16_t, int16_t, int16_t). Cheap to pass and to
+// call, so the convex case (the common one) costs no allocation.
+class OrientCallback {
+public:
+    template <class F,
+              class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, OrientCallback>>>
+    OrientCallback(F&& f)  // NOLINT: implicit on purpose, so lambdas can be passed directly
+        : object_(const_cast<void*>(static_cast<const void*>(&f))),
+          call_([](void* object, std::int16_t u, std::int16_t v, std::int16_t w) {
+              return static_cast<int>((*static_cast<std::remove_reference_t<F>*>(object))(u, v, w));
+          }) {}
+
+    int operator()(std::int16_t u, std::int16_t v, std::int16_t w) const {
+        return call_(object_, u, v, w);
+    }
+
+private:
+    void* object_;
+    int (*call_)(void*, std::int16_t, std::int16_t, std::int16_t);
+};
+
+// Results besides a triangle count.
+constexpr std::int16_t TriangulateTooFewVertices = -1;  // fewer than three vertices remain
+constexpr std::int16_t TriangulateNoMemory = -2;        // the work arrays could not be obtained
+
+// Triangulates polygon[0..n-1] (cyclic) into output, which must have room for n - 2 triangles
+// of three vertex numbers each. Collinear corners are removed from `polygon` in place. Returns
+// the number of triangles written (at most n - 2, fewer when ear clipping could not finish),
+// or one of the two negative results above (the output is then untouched).
+std::int16_t Triangulate(std::int16_t* polygon, std::int16_t n, std::int16_t* output,
+                         OrientCallback orient);
+
+// Tests only: when nonzero, work arrays longer than this many entries cannot be obtained, as if
+// memory had run out.
+extern std::size_t triangulateWorkLimit;
