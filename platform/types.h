@@ -48,6 +48,10 @@ constexpr LPARAM MAKELPARAM(int low, int high) {
     return static_cast<LPARAM>((static_cast<std::uint32_t>(high & 0xFFFF) << 16) |
                                static_cast<std::uint32_t>(low & 0xFFFF));
 }
+constexpr WPARAM MAKEWPARAM(int low, int high) {
+    return static_cast<WPARAM>((static_cast<std::uint32_t>(high & 0xFFFF) << 16) |
+                               static_cast<std::uint32_t>(low & 0xFFFF));
+}
 constexpr COLORREF RGB(int r, int g, int b) {
     return static_cast<COLORREF>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }

@@ -1,0 +1,15 @@
+// Tesmo's window-system layer: everything the program calls.
+#pragma once
+
+#include "platform/common_dialogs.h"
+#include "platform/dialog.h"
+#include "platform/host.h"
+#include "platform/menu.h"
+#include "platform/message_box.h"
+#include "platform/messages.h"
+#include "platform/types.h"
+#include "platform/window.h"
+
+#if __has_include("platform/gdi/gdi.h")
+#include "platform/gdi/gdi.h"
+#endif
