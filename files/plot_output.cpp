@@ -1,0 +1,182 @@
+#include "files/plot_output.h"
+
+#include <cstdio>
+#include <string>
+
+#include "files/file_names.h"
+#include "model/model_store.h"
+#include "platform/platform.h"
+#include "shell/app_state.h"
+#include "shell/command_ids.h"
+#include "shell/menus.h"
+#include "view/viewing.h"
+
+std::int16_t HpglPending = 0;
+std::int16_t PrintPending = 0;
+
+namespace {
+
+std::FILE* hpglStream = nullptr;
+
+struct PrinterOutput {
+    HDC dc = nullptr;
+    HPEN pen = nullptr;
+    HGDIOBJ previousPen = nullptr;
+};
+PrinterOutput printer;
+
+// The classic filter string: every bar becomes a zero byte.
+std::string FileFilter(std::string_view text) {
+    std::string filter(text);
+    const char separator = filter.back();
+    for (char& c : filter)
+        if (c == separator) c = '\0';
+    return filter;
+}
+
+void OpenHpglFile(HWND owner) {
+    const std::string name = AddDefaultExtension(appState.ExportFileName, ".PLT");
+    SetNameBuffer(appState.ExportFileName, name);
+    if (!ConfirmOverwrite(name)) return;
+    // Binary mode: the line end is written as the program's text files have it (CR LF).
+    hpglStream = std::fopen(name.c_str(), "wb");
+    if (hpglStream == nullptr) {
+        MessageBox(owner, "Cannot open HP-GL file", "", MB_OK);
+        return;
+    }
+    std::fputs("IN;SP1;\r\n", hpglStream);
+}
+
+void OpenPrinterPage(HWND owner) {
+    PRINTDLG pd;
+    pd.hwndOwner = owner;
+    pd.Flags = PD_RETURNDC;
+    if (!PrintDlg(&pd) || pd.hDC == nullptr) {
+        MessageBox(owner, "Print attempt failed", "Error", MB_OK);
+        PrintPending = 0;
+        return;
+    }
+    HDC dc = pd.hDC;
+    DOCINFO doc;
+    doc.lpszDocName = appState.FileTitle;
+    StartDoc(dc, &doc);
+    StartPage(dc);
+
+    // The picture's logical window centred on the page at six sevenths of its size, y upwards.
+    const int h = GetDeviceCaps(dc, HORZRES);
+    const int v = GetDeviceCaps(dc, VERTRES);
+    SetMapMode(dc, MM_ISOTROPIC);
+    SetWindowExt(dc, viewState.WindowExtX, viewState.WindowExtY);
+    SetViewportExt(dc, h - h / 7, v / 7 - v);
+    SetViewportOrg(dc, h / 2, v / 2);
+
+    printer.dc = dc;
+    printer.pen = CreatePen(PS_SOLID, viewState.WindowExtX / 1000 + viewState.WindowExtY / 1000,
+                            RGB(0, 0, 0));
+    printer.previousPen = SelectObject(dc, static_cast<HGDIOBJ>(printer.pen));
+    SetCursor(LoadCursor(nullptr, IDC_WAIT));
+}
+
+void ClosePrinterPage() {
+    if (printer.dc == nullptr) return;
+    EndPage(printer.dc);
+    EndDoc(printer.dc);
+    if (printer.previousPen != nullptr) SelectObject(printer.dc, printer.previousPen);
+    DeleteObject(printer.pen);
+    DeleteDC(printer.dc);
+    printer = PrinterOutput{};
+}
+
+// Export HPGL and Print leave every display mode but wire frame for hidden lines: only line
+// pictures are plotted.
+void SwitchToLinePicture() {
+    if (appState.DisplayMode == ModeWireFrame) return;
+    if (appState.DisplayMode == ModeGridBox) viewState.PrevRho = 0;
+    appState.DisplayMode = ModeHiddenLines;
+    CheckDisplayMode(CmdHiddenLines);
+    appState.LastAction = ActionDrawnHiddenLines;
+}
+
+void InvalidateOwner(HWND owner) {
+    InvalidateRect(owner != nullptr ? owner : GetMainWindow(), nullptr, true);
+}
+
+}  // namespace
+
+std::int16_t ToPlotterUnits(std::int16_t v) {
+    // The sum wraps in 16 bits as the plotter output always did; the division truncates.
+    const auto sum = static_cast<std::int16_t>(v + 16002);
+    return static_cast<std::int16_t>(sum / 5);
+}
+
+void PlotTo(bool down, HDC surface, std::int16_t x, std::int16_t y) {
+    if (surface != nullptr) {
+        if (down) {
+            LineTo(surface, x, y);
+            // LineTo leaves out the end point; a drawn stroke ends on a black pixel.
+            SetPixel(surface, x, y, RGB(0, 0, 0));
+        } else {
+            MoveTo(surface, x, y);
+        }
+    }
+    if (hpglStream != nullptr) {
+        std::fprintf(hpglStream, down ? "PD;PA%d,%d;" : "PU;PA%d,%d;", ToPlotterUnits(x),
+                     ToPlotterUnits(y));
+    }
+    if (printer.dc != nullptr) {
+        if (down)
+            LineTo(printer.dc, x, y);
+        else
+            MoveTo(printer.dc, x, y);
+    }
+}
+
+void PlotEdge(HDC surface, int a, int b) {
+    if (a < 1 || a >= nVertexSlots || b < 1 || b >= nVertexSlots) return;
+    const VertexInfo& from = vertexTable.info[a];
+    const VertexInfo& to = vertexTable.info[b];
+    PlotTo(false, surface, from.screenX, from.screenY);
+    PlotTo(true, surface, to.screenX, to.screenY);
+}
+
+void BeginPlotOutputs(HWND owner) {
+    if (HpglPending != 0 && hpglStream == nullptr) OpenHpglFile(owner);
+    if (PrintPending != 0 && printer.dc == nullptr) OpenPrinterPage(owner);
+}
+
+void EndPlotOutputs() {
+    HpglPending = 0;
+    if (hpglStream != nullptr) std::fclose(hpglStream);
+    hpglStream = nullptr;
+    PrintPending = 0;
+    ClosePrinterPage();
+}
+
+bool HpglOutputOpen() { return hpglStream != nullptr; }
+bool PrinterOutputOpen() { return printer.dc != nullptr; }
+
+void ExportHpglCommand(HWND owner) {
+    const std::string filter = FileFilter("HP-GL image (*.plt)|*.plt||");
+    SetNameBuffer(appState.ExportFileName, ReplaceExtension(appState.FileTitle, ".plt"));
+    OPENFILENAME ofn;
+    ofn.hwndOwner = owner;
+    ofn.lpstrFilter = filter.c_str();
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = appState.ExportFileName;
+    ofn.nMaxFile = FileNameBufferSize;
+    ofn.lpstrFileTitle = appState.FileTitle;
+    ofn.nMaxFileTitle = FileNameBufferSize;
+    if (!GetSaveFileName(&ofn)) return;
+
+    appState.LastAction = ActionHpglRequested;
+    SwitchToLinePicture();
+    HpglPending = 1;
+    InvalidateOwner(owner);
+}
+
+void PrintCommand(HWND owner) {
+    EnableUndo(false);
+    SwitchToLinePicture();
+    PrintPending = 1;
+    InvalidateOwner(owner);
+}
