@@ -1,0 +1,178 @@
+#include "hiddenline/screen_grid.h"
+
+#include <algorithm>
+#include <new>
+
+#include "model/fatal_error.h"
+#include "model/model_store.h"
+#include "platform/message_box.h"
+#include "view/viewing.h"
+
+ScreenGrid screenGrid;
+bool unexpectedSituationReported = false;
+
+void CreateGridCells(int n, std::int32_t capacity) {
+    screenGrid.N = static_cast<std::int16_t>(std::clamp(n, 1, MaxGridSize));
+    capacity = std::clamp<std::int32_t>(capacity, 2, GridCellLimit);
+    try {
+        for (auto& cell : screenGrid.cells) {
+            cell.assign(static_cast<std::size_t>(capacity), 0);
+            cell[0] = static_cast<std::int16_t>(capacity);
+            cell[1] = 2;
+        }
+    } catch (const std::bad_alloc&) {
+        FreeGridCells();
+        RaiseOutOfMemory();
+    }
+}
+
+void FreeGridCells() {
+    for (auto& cell : screenGrid.cells) std::vector<std::int16_t>().swap(cell);
+}
+
+void SetGridRectangle() {
+    std::int32_t xmin = 32767, ymin = 32767, xmax = -32768, ymax = -32768;
+    for (int v = 1; v < nVertexSlots; ++v) {
+        if (!VertexInUse(v)) continue;
+        const VertexInfo& info = vertexTable.info[v];
+        xmin = std::min<std::int32_t>(xmin, info.screenX);
+        xmax = std::max<std::int32_t>(xmax, info.screenX);
+        ymin = std::min<std::int32_t>(ymin, info.screenY);
+        ymax = std::max<std::int32_t>(ymax, info.screenY);
+    }
+    // With no vertex in use the width is negative, never 0: the mappings never divide by 0.
+    screenGrid.gridXMin = static_cast<std::int16_t>(xmin);
+    screenGrid.gridYMin = static_cast<std::int16_t>(ymin);
+    screenGrid.gridWidth = xmax - xmin + 1;
+    screenGrid.gridHeight = ymax - ymin + 1;
+}
+
+std::int32_t GridColumn(std::int32_t x) {
+    return Mul32(Sub32(x, screenGrid.gridXMin), screenGrid.N) / screenGrid.gridWidth;
+}
+
+std::int32_t GridRow(std::int32_t y) {
+    return Mul32(Sub32(y, screenGrid.gridYMin), screenGrid.N) / screenGrid.gridHeight;
+}
+
+std::int32_t GridColumnStart(std::int32_t c) {
+    return Mul32(c, screenGrid.gridWidth) / screenGrid.N + screenGrid.gridXMin;
+}
+
+std::int32_t GridRowStart(std::int32_t r) {
+    return Mul32(r, screenGrid.gridHeight) / screenGrid.N + screenGrid.gridYMin;
+}
+
+void ReportUnexpectedSituation() {
+    if (unexpectedSituationReported) return;
+    unexpectedSituationReported = true;
+    MessageBox(viewState.owner, "Unexpected situation", "", MB_OK);
+}
+
+int ScreenTurn(std::int16_t a, std::int16_t b, std::int16_t c) {
+    const VertexInfo& A = vertexTable.info[a];
+    const VertexInfo& B = vertexTable.info[b];
+    const VertexInfo& C = vertexTable.info[c];
+    const std::int32_t d = Sub32(Mul32(B.screenX - A.screenX, C.screenY - A.screenY),
+                                 Mul32(B.screenY - A.screenY, C.screenX - A.screenX));
+    if (d < -250) return -1;
+    if (d > 250) return 1;
+    return 0;
+}
+
+namespace {
+
+void AppendToCell(std::vector<std::int16_t>& cell, std::int16_t t) {
+    std::int32_t capacity = static_cast<std::uint16_t>(cell[0]);
+    const std::int32_t next = cell[1];
+    if (next == capacity) {
+        capacity += GridCellStep;
+        if (capacity > GridCellLimit) throw FatalError("Screen-list limit exceeded");
+        try {
+            cell.resize(static_cast<std::size_t>(capacity));
+        } catch (const std::bad_alloc&) {
+            RaiseOutOfMemory();
+        }
+        cell[0] = static_cast<std::int16_t>(capacity);
+    }
+    cell[next] = t;
+    cell[1] = static_cast<std::int16_t>(next + 1);
+}
+
+}  // namespace
+
+int FillScreenGrid(const TriangleRecord* table, std::int32_t n) {
+    const int N = screenGrid.N;
+    std::array<std::int32_t, MaxGridSize> low{}, high{};
+    for (std::int32_t t = 0; t < n; ++t) {
+        const TriangleRecord& tr = table[t];
+        const std::int16_t v[3] = {tr.V1, tr.V2, tr.V3};
+        std::int32_t x[3], y[3];
+        for (int i = 0; i < 3; ++i) {
+            x[i] = vertexTable.info[v[i]].screenX;
+            y[i] = vertexTable.info[v[i]].screenY;
+        }
+
+        std::int32_t first = GridColumn(std::min({x[0], x[1], x[2]}));
+        std::int32_t last = GridColumn(std::max({x[0], x[1], x[2]}));
+        if (first < 0) first = 0;
+        if (last >= N) {
+            last = N - 1;
+            ReportUnexpectedSituation();
+        }
+        // Every column is reset, not only the range: an edge can never reach outside the
+        // triangle's columns, but the arrays must hold no stale values whatever happens.
+        low.fill(32767);
+        high.fill(-32768);
+
+        // Edges (V1, V2), (V1, V3), (V2, V3); the upper ones bound a counter-clockwise triangle
+        // from above.
+        static constexpr int ends[3][2] = {{0, 1}, {0, 2}, {1, 2}};
+        const bool upper[3] = {x[0] > x[1], x[2] > x[0], x[1] > x[2]};
+        for (int e = 0; e < 3; ++e) {
+            int l = ends[e][0], r = ends[e][1];
+            if (x[r] < x[l] || (x[r] == x[l] && y[r] < y[l])) std::swap(l, r);
+            const std::int32_t xl = x[l], yl = y[l], xr = x[r], yr = y[r];
+            std::int32_t c1 = GridColumn(xl), c2 = GridColumn(xr);
+            if (c1 < 0) {
+                c1 = 0;
+                ReportUnexpectedSituation();
+            }
+            if (c2 >= N) {
+                c2 = N - 1;
+                ReportUnexpectedSituation();
+            }
+            std::int32_t previousRow = GridRow(yl);
+            for (std::int32_t c = c1; c <= c2; ++c) {
+                // c < c2 implies xr > xl, so the division is safe.
+                const std::int32_t yb =
+                    c == c2 ? yr
+                            : Mul32(Sub32(GridColumnStart(c + 1), xl), yr - yl) / (xr - xl) + yl;
+                const std::int32_t row = GridRow(yb);
+                if (upper[e]) {
+                    high[c] = std::max({high[c], previousRow, row});
+                } else {
+                    low[c] = std::min({low[c], previousRow, row});
+                }
+                previousRow = row;
+                if (low[c] < 0) {
+                    low[c] = 0;
+                    ReportUnexpectedSituation();
+                }
+                if (high[c] >= N) {
+                    high[c] = N - 1;
+                    ReportUnexpectedSituation();
+                }
+            }
+        }
+
+        for (std::int32_t c = first; c <= last; ++c) {
+            // A column without an upper or a lower edge keeps low above high: nothing.
+            const std::int32_t r1 = std::max<std::int32_t>(low[c], 0);
+            const std::int32_t r2 = std::min<std::int32_t>(high[c], N - 1);
+            for (std::int32_t r = r1; r <= r2; ++r)
+                AppendToCell(screenGrid.cell(c, r), static_cast<std::int16_t>(t));
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,85 @@
+// The screen grid of triangles, shared by the hidden-line and hidden-face pictures.
+//
+// The picture is cut into a coarse grid of at most 10 x 10 cells; each cell lists the triangles
+// whose screen image touches it, so a segment or a pixel is only compared with the triangles of
+// the cells it meets. All coordinates here are the 16-bit logical screen coordinates of the
+// vertices (screenX, screenY, y upwards); all arithmetic on them is 32-bit integer arithmetic.
+//
+// Also here: the triangle and plane records of the triangle-based pictures, and ScreenTurn, the
+// orientation of three vertices on the screen.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+constexpr int MaxGridSize = 10;             // storage is fixed for a 10 x 10 grid
+constexpr std::int32_t GridCellStep = 1024;   // words a full cell grows by
+constexpr std::int32_t GridCellLimit = 32767; // a cell may not grow beyond this many words
+
+struct ScreenGrid {
+    std::int16_t N = MaxGridSize;  // columns and rows, 1..10
+    std::int16_t gridXMin = 0, gridYMin = 0;
+    std::int32_t gridWidth = 1, gridHeight = 1;
+    // cell(c, r), column-major. A created cell holds: word 0 its capacity in words, word 1 the
+    // index of its next free word (starting at 2), words 2.. triangle numbers in order of entry.
+    // An empty vector is a cell not created.
+    std::array<std::vector<std::int16_t>, MaxGridSize * MaxGridSize> cells;
+
+    std::vector<std::int16_t>& cell(int c, int r) { return cells[c * MaxGridSize + r]; }
+};
+
+extern ScreenGrid screenGrid;
+
+// The plane a*xe + b*ye + c*ze = h of a face in eye coordinates, (a, b, c) of length 1. The
+// triangles of one face share one record. `shade` is for the shaded pictures' own use.
+struct PlaneRecord {
+    double a = 0, b = 0, c = 0;
+    float h = 0;
+    std::int16_t shade = 0;
+};
+
+struct TriangleRecord {
+    std::int16_t V1 = 0, V2 = 0, V3 = 0;  // counter-clockwise on the screen, as triangulated
+    std::int16_t depthKey = 0;            // a mean of the corners' depth integers
+    PlaneRecord* plane = nullptr;
+};
+
+// Sets N (limited to 1..10) and creates every cell with `capacity` words (at least 2), empty.
+// Raises FatalError "Out of memory" when that fails.
+void CreateGridCells(int n, std::int32_t capacity);
+// Frees every cell.
+void FreeGridCells();
+
+// The rectangle covering exactly the screen points of the vertices in use.
+void SetGridRectangle();
+
+// Grid column and row of a logical coordinate, and the smallest logical x (y) of a column (row).
+// Points inside the rectangle map to 0..N-1; others are not clamped.
+std::int32_t GridColumn(std::int32_t x);
+std::int32_t GridRow(std::int32_t y);
+std::int32_t GridColumnStart(std::int32_t c);
+std::int32_t GridRowStart(std::int32_t r);
+
+// Enters triangles 0..n-1 of `table` into every cell their screen image touches, in table
+// order. Indices that rounding pushes off the grid are clamped and reported once per run
+// ("Unexpected situation"). A cell that would grow beyond 32767 words raises FatalError
+// "Screen-list limit exceeded"; a failed growth FatalError "Out of memory". Returns 0.
+int FillScreenGrid(const TriangleRecord* table, std::int32_t n);
+
+// The report of an unexpected clamp: a message box the first time in a run, nothing later.
+void ReportUnexpectedSituation();
+extern bool unexpectedSituationReported;
+
+// +1 when vertices a, b, c run counter-clockwise on the screen, -1 clockwise, 0 when nearly
+// collinear (twice the triangle's area within 250 square logical units).
+int ScreenTurn(std::int16_t a, std::int16_t b, std::int16_t c);
+
+// 32-bit products as the picture's integer arithmetic forms them: wrapping instead of
+// overflowing, which only matters for coordinates saturated at the 16-bit limits.
+inline std::int32_t Mul32(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
+}
+inline std::int32_t Sub32(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
