@@ -3,7 +3,7 @@
 
 namespace {
 
-TEST(Blit, MarkerBitmapXoredTwiceWithTheWhiteBrushRestoresTheWindow) {
+TEST(GdiBlit, MarkerBitmapXoredTwiceWithTheWhiteBrushRestoresTheWindow) {
     const int s = 8;
     Canvas window(100, 80);
     window.Scribble();
@@ -51,7 +51,7 @@ TEST(Blit, MarkerBitmapXoredTwiceWithTheWhiteBrushRestoresTheWindow) {
     DeleteDC(mem);
 }
 
-TEST(Blit, TernaryOperationsCombinePatternSourceAndDestination) {
+TEST(GdiBlit, TernaryOperationsCombinePatternSourceAndDestination) {
     struct Case {
         DWORD rop;
         std::uint32_t expected;
@@ -84,7 +84,7 @@ TEST(Blit, TernaryOperationsCombinePatternSourceAndDestination) {
     }
 }
 
-TEST(Blit, OverlappingCopyWithinOneSurfaceIsExact) {
+TEST(GdiBlit, OverlappingCopyWithinOneSurfaceIsExact) {
     Canvas c(10, 1);
     for (int x = 0; x < 10; ++x) c.fb.At(x, 0) = static_cast<std::uint32_t>(x);
     BitBlt(c.dc, 2, 0, 6, 1, c.dc, 0, 0, SRCCOPY);
@@ -95,7 +95,7 @@ TEST(Blit, OverlappingCopyWithinOneSurfaceIsExact) {
     EXPECT_EQ(c.fb.At(0, 0), 0u);
 }
 
-TEST(Blit, DrawImageSkipsTransparentPixels) {
+TEST(GdiBlit, DrawImageSkipsTransparentPixels) {
     Canvas c(4, 4);
     Framebuffer icon;
     icon.Resize(2, 2, 0x00112233);

@@ -16,7 +16,7 @@ const std::vector<Segment> kSegments = {
     {{10, 10}, {40, 40}},  {{-30, -20}, {90, 70}}, {{-500, 30}, {500, 31}}, {{30, 30}, {30, 30}},
 };
 
-TEST(Lines, LineToLeavesOutItsLastPixelAndTouchesOnePixelPerStep) {
+TEST(GdiLines, LineToLeavesOutItsLastPixelAndTouchesOnePixelPerStep) {
     for (const Segment& s : kSegments) {
         if (s.a.x < 0 || s.b.x >= 80 || s.b.y >= 60 || s.a.x >= 80) continue;  // on-surface only
         Canvas c(80, 60);
@@ -35,7 +35,7 @@ TEST(Lines, LineToLeavesOutItsLastPixelAndTouchesOnePixelPerStep) {
     }
 }
 
-TEST(Lines, ConsecutiveLinesJoinWithoutGapsOrDoubles) {
+TEST(GdiLines, ConsecutiveLinesJoinWithoutGapsOrDoubles) {
     // A closed outline in XOR mode: every pixel of the outline is inverted exactly once, so
     // the corners are neither missing nor restored by a second touch.
     Canvas c(40, 40);
@@ -47,7 +47,7 @@ TEST(Lines, ConsecutiveLinesJoinWithoutGapsOrDoubles) {
     for (const POINT& p : pts) EXPECT_EQ(c.fb.At(p.x, p.y), 0u);
 }
 
-TEST(Lines, MoveToReturnsThePreviousPositionPacked) {
+TEST(GdiLines, MoveToReturnsThePreviousPositionPacked) {
     Canvas c(10, 10);
     MoveTo(c.dc, 7, 300);
     const DWORD previous = MoveTo(c.dc, -2, 4);
@@ -57,7 +57,7 @@ TEST(Lines, MoveToReturnsThePreviousPositionPacked) {
 }
 
 // Every reversible mode, every kind of stroke: drawing twice gives back the picture exactly.
-TEST(Lines, ReversibleModesDrawnTwiceRestoreThePicture) {
+TEST(GdiLines, ReversibleModesDrawnTwiceRestoreThePicture) {
     struct PenCase {
         int style, width;
         int bkMode;
@@ -93,7 +93,7 @@ TEST(Lines, ReversibleModesDrawnTwiceRestoreThePicture) {
     }
 }
 
-TEST(Lines, PolylineCombinesEachPixelOnceEvenWhereItCrossesItself) {
+TEST(GdiLines, PolylineCombinesEachPixelOnceEvenWhereItCrossesItself) {
     Canvas c(40, 40);
     SetROP2(c.dc, R2_NOT);
     // A bow tie: the two diagonals cross in the pixel (17, 17).
@@ -107,7 +107,7 @@ TEST(Lines, PolylineCombinesEachPixelOnceEvenWhereItCrossesItself) {
     EXPECT_EQ(c.fb.At(17, 17), 0u);
 }
 
-TEST(Lines, Rop2ModesCombinePenAndDestination) {
+TEST(GdiLines, Rop2ModesCombinePenAndDestination) {
     struct Case {
         int mode;
         std::uint32_t expected;  // pen 0x00F0F0 (RGB(0,240,240) as pixel) over dest 0x123456
@@ -137,7 +137,7 @@ TEST(Lines, Rop2ModesCombinePenAndDestination) {
     }
 }
 
-TEST(Lines, DottedPenLeavesGapsThatTransparentModeKeeps) {
+TEST(GdiLines, DottedPenLeavesGapsThatTransparentModeKeeps) {
     Canvas c(60, 5);
     HPEN dotted = CreatePen(PS_DOT, 1, RGB(255, 0, 0));
     SelectObject(c.dc, dotted);
@@ -157,7 +157,7 @@ TEST(Lines, DottedPenLeavesGapsThatTransparentModeKeeps) {
     DeleteObject(dotted);
 }
 
-TEST(Lines, NullPenDrawsNothingAndWidePensScaleWithTheMapping) {
+TEST(GdiLines, NullPenDrawsNothingAndWidePensScaleWithTheMapping) {
     Canvas c(100, 100);
     SelectObject(c.dc, GetStockObject(NULL_PEN));
     MoveTo(c.dc, 0, 0);

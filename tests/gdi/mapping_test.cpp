@@ -9,7 +9,7 @@ POINT Dev(HDC dc, int x, int y) {
     return p;
 }
 
-TEST(Mapping, IsotropicGivesEqualUnitsAndYUpwards) {
+TEST(GdiMapping, IsotropicGivesEqualUnitsAndYUpwards) {
     // The picture mapping: viewport origin at the centre, viewport extents (w, -h), window
     // extents of the picture. Either order of setting the extents gives the same mapping.
     for (bool windowFirst : {false, true}) {
@@ -38,7 +38,7 @@ TEST(Mapping, IsotropicGivesEqualUnitsAndYUpwards) {
     }
 }
 
-TEST(Mapping, IsotropicShrinksWhicheverAxisHasTheLargerUnit) {
+TEST(GdiMapping, IsotropicShrinksWhicheverAxisHasTheLargerUnit) {
     Canvas c(10, 10);
     SetMapMode(c.dc, MM_ISOTROPIC);
     SetWindowExt(c.dc, 1000, 4000);
@@ -54,7 +54,7 @@ TEST(Mapping, IsotropicShrinksWhicheverAxisHasTheLargerUnit) {
     EXPECT_EQ(Dev(c.dc, 7, 9).y, 9);
 }
 
-TEST(Mapping, AnisotropicPageWithOriginBottomLeft) {
+TEST(GdiMapping, AnisotropicPageWithOriginBottomLeft) {
     Canvas c(640, 480);
     SetMapMode(c.dc, MM_ANISOTROPIC);
     SetWindowExt(c.dc, 10000, 10000);
@@ -67,7 +67,7 @@ TEST(Mapping, AnisotropicPageWithOriginBottomLeft) {
     EXPECT_EQ(Dev(c.dc, 5000, 8000).y, 96);
 }
 
-TEST(Mapping, ConversionsRoundToNearestAndRoundTrip) {
+TEST(GdiMapping, ConversionsRoundToNearestAndRoundTrip) {
     Canvas c(600, 600);
     SetMapMode(c.dc, MM_ISOTROPIC);
     SetWindowOrg(c.dc, 100, -50);
@@ -108,7 +108,7 @@ TEST(Mapping, ConversionsRoundToNearestAndRoundTrip) {
     }
 }
 
-TEST(Mapping, ZeroExtentsAndBadHandlesAreRefused) {
+TEST(GdiMapping, ZeroExtentsAndBadHandlesAreRefused) {
     Canvas c(10, 10);
     SetMapMode(c.dc, MM_ANISOTROPIC);
     SetWindowExt(c.dc, 0, 5);

@@ -3,7 +3,7 @@
 
 namespace {
 
-TEST(Objects, SelectReturnsThePreviousObjectOfTheSameKind) {
+TEST(GdiObjects, SelectReturnsThePreviousObjectOfTheSameKind) {
     Canvas c(10, 10);
     HPEN red = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
     HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
@@ -23,7 +23,7 @@ TEST(Objects, SelectReturnsThePreviousObjectOfTheSameKind) {
     EXPECT_EQ(SelectObject(c.dc, blue), nullptr) << "nor selected";
 }
 
-TEST(Objects, DeletingASelectedObjectIsDeferredAndHarmless) {
+TEST(GdiObjects, DeletingASelectedObjectIsDeferredAndHarmless) {
     Canvas c(10, 10);
     HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
     SelectObject(c.dc, green);
@@ -46,7 +46,7 @@ TEST(Objects, DeletingASelectedObjectIsDeferredAndHarmless) {
     EXPECT_FALSE(DeleteObject(pen));
 }
 
-TEST(Objects, StockObjectsSurviveDeletion) {
+TEST(GdiObjects, StockObjectsSurviveDeletion) {
     Canvas c(4, 4);
     for (int index : {WHITE_BRUSH, BLACK_BRUSH, NULL_BRUSH, BLACK_PEN, WHITE_PEN, NULL_PEN,
                       SYSTEM_FONT, ANSI_VAR_FONT, DEFAULT_GUI_FONT}) {
@@ -63,7 +63,7 @@ TEST(Objects, StockObjectsSurviveDeletion) {
     EXPECT_EQ(c.Count(0), 16);
 }
 
-TEST(Objects, PalettesAndBitmapsAreChecked) {
+TEST(GdiObjects, PalettesAndBitmapsAreChecked) {
     EXPECT_EQ(CreatePalette(nullptr), nullptr);
     LOGPALETTE empty;
     EXPECT_EQ(CreatePalette(&empty), nullptr);
@@ -91,7 +91,7 @@ TEST(Objects, PalettesAndBitmapsAreChecked) {
     EXPECT_TRUE(DeleteObject(bmp));
 }
 
-TEST(Objects, PngRoundTrip) {
+TEST(GdiObjects, PngRoundTrip) {
     Framebuffer fb;
     fb.Resize(7, 5, 0);
     for (int i = 0; i < 35; ++i) fb.pixels[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(i * 0x030507);

@@ -10,7 +10,7 @@ std::shared_ptr<PrinterJob> MakeJob() {
     return job;
 }
 
-TEST(Printer, RecordsALineOfTheIsotropicPageInDeviceUnits) {
+TEST(GdiPrinter, RecordsALineOfTheIsotropicPageInDeviceUnits) {
     auto job = MakeJob();
     int endCalls = 0;
     job->onEndDoc = [&](const PrinterJob& j) {
@@ -63,7 +63,7 @@ TEST(Printer, RecordsALineOfTheIsotropicPageInDeviceUnits) {
     EXPECT_EQ(line.penColour, RGB(0, 0, 0));
 }
 
-TEST(Printer, RecordsShapesAndTextOnlyInsideAPage) {
+TEST(GdiPrinter, RecordsShapesAndTextOnlyInsideAPage) {
     auto job = MakeJob();
     HDC dc = CreatePrinterDC(job);
     MoveTo(dc, 0, 0);
@@ -97,7 +97,7 @@ TEST(Printer, RecordsShapesAndTextOnlyInsideAPage) {
     DeleteDC(dc);
 }
 
-TEST(Printer, AnUnfinishedDocumentIsAbandoned) {
+TEST(GdiPrinter, AnUnfinishedDocumentIsAbandoned) {
     auto job = MakeJob();
     bool printed = false;
     job->onEndDoc = [&](const PrinterJob&) { printed = true; };

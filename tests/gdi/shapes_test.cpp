@@ -22,7 +22,7 @@ bool CentreInside(const std::vector<POINT>& poly, int x, int y) {
     return crossings % 2 == 1;
 }
 
-TEST(Shapes, PolygonFillCoversTheExpectedPixels) {
+TEST(GdiShapes, PolygonFillCoversTheExpectedPixels) {
     const std::vector<std::vector<POINT>> polygons = {
         {{10, 10}, {20, 10}, {20, 15}, {10, 15}},                  // axis-parallel rectangle
         {{5, 40}, {35, 3}, {60, 45}},                               // triangle
@@ -58,7 +58,7 @@ TEST(Shapes, PolygonFillCoversTheExpectedPixels) {
     EXPECT_EQ(c.fb.At(19, 15), 0xFFFFFFu);
 }
 
-TEST(Shapes, WindingModeFillsTheStarCentre) {
+TEST(GdiShapes, WindingModeFillsTheStarCentre) {
     Canvas c(64, 48);
     SelectObject(c.dc, GetStockObject(NULL_PEN));
     SelectObject(c.dc, GetStockObject(BLACK_BRUSH));
@@ -70,7 +70,7 @@ TEST(Shapes, WindingModeFillsTheStarCentre) {
     EXPECT_EQ(c.fb.At(32, 24), 0u);
 }
 
-TEST(Shapes, PolygonWithPenAndPaletteBrushAndItsXorReversal) {
+TEST(GdiShapes, PolygonWithPenAndPaletteBrushAndItsXorReversal) {
     // The program's shade brushes: colours given as palette indices of an 18-entry palette.
     LOGPALETTE lp;
     lp.palNumEntries = 18;
@@ -119,7 +119,7 @@ TEST(Shapes, PolygonWithPenAndPaletteBrushAndItsXorReversal) {
     EXPECT_TRUE(DeleteObject(palette));
 }
 
-TEST(Shapes, RectangleOutlineFillAndNullPen) {
+TEST(GdiShapes, RectangleOutlineFillAndNullPen) {
     Canvas c(40, 30);
     HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
     SelectObject(c.dc, blue);
@@ -147,7 +147,7 @@ TEST(Shapes, RectangleOutlineFillAndNullPen) {
     DeleteObject(blue);
 }
 
-TEST(Shapes, EllipseIsSymmetricInsideItsBoxAndReversible) {
+TEST(GdiShapes, EllipseIsSymmetricInsideItsBoxAndReversible) {
     Canvas c(60, 60);
     HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
     SelectObject(c.dc, blue);
@@ -178,7 +178,7 @@ TEST(Shapes, EllipseIsSymmetricInsideItsBoxAndReversible) {
     DeleteObject(blue);
 }
 
-TEST(Shapes, PixelsAndHugeShapesAreClipped) {
+TEST(GdiShapes, PixelsAndHugeShapesAreClipped) {
     Canvas c(20, 20);
     EXPECT_EQ(SetPixel(c.dc, 3, 4, RGB(1, 2, 3)), RGB(1, 2, 3));
     EXPECT_EQ(c.fb.At(3, 4), 0x010203u);

@@ -3,7 +3,7 @@
 
 namespace {
 
-TEST(Text, CentredAtTheTopPutsTheTopCentreOfTheCellOnThePoint) {
+TEST(GdiText, CentredAtTheTopPutsTheTopCentreOfTheCellOnThePoint) {
     Canvas c(300, 120);
     SetTextAlign(c.dc, TA_CENTER | TA_TOP);
     SetBkMode(c.dc, OPAQUE);
@@ -43,7 +43,7 @@ TEST(Text, CentredAtTheTopPutsTheTopCentreOfTheCellOnThePoint) {
     EXPECT_LE(std::abs((yellowLeft + yellowRight) - 300), 4) << "ink centred on the point";
 }
 
-TEST(Text, AlignmentsPlaceTheCellAroundTheReferencePoint) {
+TEST(GdiText, AlignmentsPlaceTheCellAroundTheReferencePoint) {
     struct Case {
         unsigned align;
         int dxLeft;  // expected cell left - x, in units of the extent: 0, -1/2, -1
@@ -66,7 +66,7 @@ TEST(Text, AlignmentsPlaceTheCellAroundTheReferencePoint) {
     }
 }
 
-TEST(Text, CreatedFontsAreSizedInLogicalUnits) {
+TEST(GdiText, CreatedFontsAreSizedInLogicalUnits) {
     // The start-screen page: 10000 logical units across 640 x 480 pixels, y upwards.
     Canvas c(640, 480);
     SetMapMode(c.dc, MM_ANISOTROPIC);
@@ -101,7 +101,7 @@ TEST(Text, CreatedFontsAreSizedInLogicalUnits) {
     DeleteObject(font);
 }
 
-TEST(Text, NegativeHeightIsTheCharacterHeightAndBoldIsWider) {
+TEST(GdiText, NegativeHeightIsTheCharacterHeightAndBoldIsWider) {
     Canvas c(10, 10);
     HFONT cell = CreateFont(20, 0, 0, 0, FW_NORMAL, false, false, false, 0, 0, 0, 0, FF_SWISS, nullptr);
     HFONT character = CreateFont(-20, 0, 0, 0, FW_NORMAL, false, false, false, 0, 0, 0, 0, FF_SWISS, nullptr);
@@ -129,7 +129,7 @@ TEST(Text, NegativeHeightIsTheCharacterHeightAndBoldIsWider) {
     DeleteObject(bold);
 }
 
-TEST(Text, SameCallsGiveTheSamePixels) {
+TEST(GdiText, SameCallsGiveTheSamePixels) {
     Canvas a(200, 40), b(200, 40);
     for (HDC dc : {a.dc, b.dc}) {
         SetBkMode(dc, TRANSPARENT);
