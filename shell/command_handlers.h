@@ -47,8 +47,8 @@ void InsertFaceCommand();
 void DeleteCommand();
 void DeleteFaceCommand();
 void InvisibleCommand();
-void NewGroup();           // then the title shows the group (the dispatcher writes it)
-int CurrentGroup();        // the group NewGroup made or SelectGroup selected
+// New group (F5) after the dispatcher grayed Undo: makes the group and shows it in the title.
+void NewGroupCommand();
 void Ungroup();
 void SelectGroup(int command);
 void ChangeGroupNumbers();
@@ -64,8 +64,9 @@ int RunRotateDialog();           // "RotateBox"
 int RunOrientationDialog();      // "ShowOrientation", on appState.CurrentFace
 int RunStockParameterDialog(int command);   // "NBOX"; sets the parameter
 int RunCreateVertexDialog();     // "CREATEVERTEX"
-// The stock-object operation with the command number and the NBOX parameter.
-void CreateStockObject(int command);
+// The stock-object operation with the command number and the NBOX parameter. Returns whether
+// the operation ran (false only while stock objects are not part of the program).
+bool CreateStockObject(int command);
 // Sets the NBOX parameter (Cube and Vertex use 0 without the dialog).
 void SetStockParameter(int value);
 void HoleInFaceCommand();
@@ -80,3 +81,5 @@ void ShowHelp();
 // ---- outputs -------------------------------------------------------------------------------
 // Writes the DXF file appState.ExportFileName.
 void WriteDxfFile();
+// Whether the DXF writer is part of the program (batch mode refuses --dxf until it is).
+bool DxfExportAvailable();

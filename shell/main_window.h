@@ -41,3 +41,14 @@ void ReportFatalError(const std::string& text);
 
 // Whether the program has ended through a FatalError (batch mode reports it).
 bool FatalErrorOccurred();
+
+// Whether the last Open or Import read its file.
+bool LastReadSucceeded();
+
+// The accelerator table the message loop translates keys with (hosts that run their own loop,
+// such as the headless one, apply it too).
+struct AcceleratorTable;
+AcceleratorTable* ProgramAccelerators();
+
+// Destroys the main window if it still exists (its clean-up runs unless it already ran).
+void EndProgram();

@@ -1,0 +1,16 @@
+// The modelling dialogs and the stock objects. Each Run...Dialog starts its dialog with
+// DialogBox(appState.Instance, "<template>", appState.MainWindow, <procedure>) once the dialog
+// is part of the program; until then it returns 0, as a cancelled dialog does.
+#include "shell/command_handlers.h"
+
+int RunNewBoxDialog() { return 0; }
+int RunViewpointDialog() { return 0; }
+int RunMoveDialog() { return 0; }
+int RunStretchDialog() { return 0; }
+int RunRotateDialog() { return 0; }
+int RunOrientationDialog() { return 0; }
+int RunStockParameterDialog(int) { return 0; }
+int RunCreateVertexDialog() { return 0; }
+bool CreateStockObject(int) { return false; }
+void SetStockParameter(int) {}
+void HoleInFaceCommand() {}
