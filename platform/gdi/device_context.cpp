@@ -1,4 +1,5 @@
 // Device contexts: creation, the mapping from logical to device units, and the drawing state.
+#include <cstdint>
 #include <cstdlib>
 #include <unordered_set>
 
@@ -65,12 +66,14 @@ Framebuffer* Target(HDC dc) {
 
 std::int64_t MulDivRound(std::int64_t a, std::int64_t b, std::int64_t c) {
     if (c == 0) return 0;
-    // Values here stay far below 2^62: logical and device coordinates are 32-bit at most.
-    std::int64_t n = a * b;
+    // Wide enough for any product of two 32-bit differences; results are clamped by callers.
+    const __int128 n = static_cast<__int128>(a) * b;
     const bool negative = (n < 0) != (c < 0);
-    std::int64_t an = Abs64(n), ac = Abs64(c);
-    std::int64_t q = (an + ac / 2) / ac;
-    return negative ? -q : q;
+    const __int128 an = n < 0 ? -n : n, ac = c < 0 ? -static_cast<__int128>(c) : c;
+    __int128 q = (an + ac / 2) / ac;
+    const __int128 limit = static_cast<__int128>(1) << 62;  // room for adding an origin
+    if (q > limit) q = limit;
+    return static_cast<std::int64_t>(negative ? -q : q);
 }
 
 POINT ToDevice(HDC dc, POINT p) {

@@ -35,6 +35,10 @@ std::uint32_t Rop3(unsigned code, std::uint32_t pattern, std::uint32_t source, s
     return r & 0x00FFFFFF;
 }
 
+int ClampInt(std::int64_t v) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
     std::int64_t q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
@@ -496,7 +500,8 @@ bool Blit(HDC dest, int x, int y, int width, int height, HDC source, int sx, int
     Framebuffer* fb = gdi::Target(dest);
     if (!fb) return false;
     POINT a = gdi::ToDevice(dest, POINT{x, y});
-    POINT b = gdi::ToDevice(dest, POINT{x + width, y + height});
+    POINT b = gdi::ToDevice(dest, POINT{ClampInt(static_cast<std::int64_t>(x) + width),
+                                        ClampInt(static_cast<std::int64_t>(y) + height)});
     // A negative size counts from the other corner; the source follows the same corner.
     POINT s{0, 0};
     if (usesSource) s = gdi::ToDevice(source, POINT{sx, sy});

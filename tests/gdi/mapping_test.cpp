@@ -121,3 +121,26 @@ TEST(GdiMapping, ZeroExtentsAndBadHandlesAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GdiMapping, ExtremeValuesDoNotOverflow) {
+    // Extreme origins and extents: results are clamped, never wrapped (the sanitizer build
+    // checks that no arithmetic overflows on the way).
+    Canvas c(10, 10);
+    SetMapMode(c.dc, MM_ANISOTROPIC);
+    SetWindowOrg(c.dc, -2147483647, 2147483647);
+    SetWindowExt(c.dc, 1, -1);
+    SetViewportExt(c.dc, 2147483647, 2147483647);
+    POINT p{2147483647, -2147483647};
+    ASSERT_TRUE(LPtoDP(c.dc, &p, 1));
+    EXPECT_GT(p.x, 1000000000);
+    EXPECT_GT(p.y, 1000000000);
+    ASSERT_TRUE(DPtoLP(c.dc, &p, 1));
+    SelectObject(c.dc, GetStockObject(BLACK_BRUSH));
+    EXPECT_TRUE(Rectangle(c.dc, -2147483647, -2147483647, 2147483647, 2147483647));
+    EXPECT_TRUE(BitBlt(c.dc, 2147483647, 2147483647, 2147483647, 2147483647, c.dc, 0, 0, SRCCOPY));
+    EXPECT_TRUE(TextOut(c.dc, 2147483647, -2147483647, "x"));
+}
+
+}  // namespace
