@@ -132,7 +132,8 @@ void PlotTo(bool down, HDC surface, std::int16_t x, std::int16_t y) {
 }
 
 void PlotEdge(HDC surface, int a, int b) {
-    if (a < 1 || a >= nVertexSlots || b < 1 || b >= nVertexSlots) return;
+    // A damaged face may name a number that is not in use; its screen words mean nothing.
+    if (!VertexInUse(a) || !VertexInUse(b)) return;
     const VertexInfo& from = vertexTable.info[a];
     const VertexInfo& to = vertexTable.info[b];
     PlotTo(false, surface, from.screenX, from.screenY);

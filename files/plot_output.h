@@ -22,7 +22,7 @@ extern std::int16_t PrintPending;
 // outputs. On the surface a drawn stroke also sets its end pixel black.
 void PlotTo(bool down, HDC surface, std::int16_t x, std::int16_t y);
 // PlotTo up to vertex a's screen position, then down to vertex b's. Vertex numbers that are not
-// in the tables draw nothing.
+// in use draw nothing.
 void PlotEdge(HDC surface, int a, int b);
 
 // Opens the pending outputs: the HP-GL file named by the last Export HPGL (".PLT" added when it
