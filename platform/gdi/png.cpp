@@ -17,10 +17,14 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
+// A damaged file is an ordinary failure for the caller, not something to print.
+void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void QuietWarning(png_structp, png_const_charp) {}
+
 // libpng reports errors by longjmp; nothing with a destructor may live between setjmp and the
 // calls that can fail, so the rows are prepared before and the work is done in plain loops.
 bool WriteRows(std::FILE* file, int width, int height, std::vector<png_bytep>& rows) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {
@@ -43,7 +47,7 @@ bool WriteRows(std::FILE* file, int width, int height, std::vector<png_bytep>& r
 }
 
 bool ReadRows(std::FILE* file, std::vector<std::uint8_t>& data, int& width, int& height) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {
@@ -68,7 +72,6 @@ bool ReadRows(std::FILE* file, std::vector<std::uint8_t>& data, int& width, int&
     if (colourType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
     if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
     if (colourType & PNG_COLOR_MASK_ALPHA) png_set_strip_alpha(png);
-    png_set_strip_alpha(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != static_cast<png_size_t>(w) * 3) {
         png_destroy_read_struct(&png, &info, nullptr);

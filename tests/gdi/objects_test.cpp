@@ -1,4 +1,6 @@
 // Object lifetime: selection, deletion, stock objects and bad handles.
+#include <cstdio>
+
 #include "tests/gdi/gdi_test_support.h"
 
 namespace {
@@ -102,6 +104,16 @@ TEST(GdiObjects, PngRoundTrip) {
     EXPECT_EQ(back.width, 7);
     EXPECT_EQ(back.height, 5);
     for (std::size_t i = 0; i < fb.pixels.size(); ++i) EXPECT_EQ(back.pixels[i], fb.pixels[i] & 0xFFFFFF);
+    // A damaged file is refused and leaves the framebuffer as it was.
+    {
+        std::FILE* f = std::fopen(path.c_str(), "r+b");
+        ASSERT_NE(f, nullptr);
+        std::fseek(f, 40, SEEK_SET);
+        std::fputs("garbage garbage garbage", f);
+        std::fclose(f);
+    }
+    EXPECT_FALSE(ReadPng(path, back));
+    EXPECT_EQ(back.width, 7);
     std::remove(path.c_str());
     EXPECT_FALSE(ReadPng(path, back)) << "missing file";
     EXPECT_FALSE(WritePng(Framebuffer{}, path)) << "nothing to write";
