@@ -41,9 +41,7 @@ void Widen(double value, double& minimum, double& maximum) {
 // when it raises, or the model would keep eight stray vertices.
 class TemporaryCorners {
 public:
-    ~TemporaryCorners() {
-        if (added_ > 0) ClearModel(added_);
-    }
+    ~TemporaryCorners() { Remove(); }
     // Returns false when a corner could not be added.
     bool Add() {
         const GridBox& b = gridBox;
