@@ -21,9 +21,10 @@ DWORD platform_internal::SteadyTickCount() {
     return static_cast<DWORD>(static_cast<std::uint64_t>(ms) & 0xFFFFFFFFu);
 }
 
-bool Host::DialogFontMetrics(int* averageCharWidth, int* charHeight) {
-    // The dialog font: 8-point sans serif at 96 dpi (about 11 pixels of character height),
-    // measured through the GDI so both hosts lay dialogs out alike.
+namespace {
+// The dialog font: 8-point sans serif at 96 dpi (11 pixels of character height), measured
+// through the GDI so that both hosts lay dialogs out alike.
+bool MeasureDialogFont(int* averageCharWidth, int* charHeight) {
     Framebuffer scratch;
     scratch.Resize(1, 1);
     HDC dc = CreateSurfaceDC(scratch);
@@ -42,6 +43,17 @@ bool Host::DialogFontMetrics(int* averageCharWidth, int* charHeight) {
     if (!ok) return false;
     *averageCharWidth = tm.tmAveCharWidth;
     *charHeight = tm.tmHeight;
+    return true;
+}
+}  // namespace
+
+bool Host::DialogFontMetrics(int* averageCharWidth, int* charHeight) {
+    // Measured once: the font file does not change while the program runs.
+    static int width = 0, height = 0;
+    static const bool ok = MeasureDialogFont(&width, &height);
+    if (!ok) return false;
+    *averageCharWidth = width;
+    *charHeight = height;
     return true;
 }
 
