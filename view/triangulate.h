@@ -16,12 +16,18 @@
 #include <type_traits>
 #include <utility>
 
-// A non-owning reference to any callable int(int16_t, int16_t, int16_t). Cheap to pass and to
-// call, so the convex case (the common one) costs no allocation.
+// A non-owning reference to any callable int(int16_t, int16_t, int16_t): a plain function such
+// as ScreenTurn, or a lambda with captures. Cheap to pass and to call, so the convex case (the
+// common one) costs no allocation.
 class OrientCallback {
 public:
+    using Function = int (*)(std::int16_t, std::int16_t, std::int16_t);
+
+    OrientCallback(Function function) : function_(function) {}  // NOLINT: implicit on purpose
+
     template <class F,
-              class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, OrientCallback>>>
+              class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, OrientCallback> &&
+                                       !std::is_convertible_v<F, Function>>>
     OrientCallback(F&& f)  // NOLINT: implicit on purpose, so lambdas can be passed directly
         : object_(const_cast<void*>(static_cast<const void*>(&f))),
           call_([](void* object, std::int16_t u, std::int16_t v, std::int16_t w) {
@@ -29,12 +35,13 @@ public:
           }) {}
 
     int operator()(std::int16_t u, std::int16_t v, std::int16_t w) const {
-        return call_(object_, u, v, w);
+        return function_ != nullptr ? function_(u, v, w) : call_(object_, u, v, w);
     }
 
 private:
-    void* object_;
-    int (*call_)(void*, std::int16_t, std::int16_t, std::int16_t);
+    Function function_ = nullptr;
+    void* object_ = nullptr;
+    int (*call_)(void*, std::int16_t, std::int16_t, std::int16_t) = nullptr;
 };
 
 // Results besides a triangle count.

@@ -1,0 +1,332 @@
+// The hidden-line picture, drawn as the user gets it: strokes recorded on a page surface.
+
+#include "hiddenline/hidden_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "hiddenline/line_picture.h"
+#include "hiddenline/segment_test.h"
+#include "shell/command_ids.h"
+#include "shell/menus.h"
+#include "tests/draw/draw_test_support.h"
+#include "view/triangulate.h"
+
+namespace {
+
+using draw_test::CubeText;
+using draw_test::DrawTest;
+using draw_test::RecordingSurface;
+
+using Edge = std::pair<int, int>;
+
+class HiddenLinesTest : public DrawTest {
+protected:
+    void SetUp() override {
+        DrawTest::SetUp();
+        appState.DisplayMode = ModeHiddenLines;
+        unexpectedSituationReported = false;
+    }
+    void TearDown() override {
+        viewState.NormalView = 1;
+        DrawTest::TearDown();
+    }
+
+    int Draw(RecordingSurface& surface) {
+        ComputeViewFor(surface.dc, ModeHiddenLines);
+        return DrawLinePicture(main, surface.dc, ModeHiddenLines);
+    }
+
+    // The vertex at a device point, or 0.
+    int VertexAt(RecordingSurface& surface, POINT d) {
+        for (int v = 1; v < nVertexSlots; ++v) {
+            if (!VertexInUse(v)) continue;
+            POINT p{vertexTable.info[v].screenX, vertexTable.info[v].screenY};
+            LPtoDP(surface.dc, &p, 1);
+            if (p.x == d.x && p.y == d.y) return v;
+        }
+        return 0;
+    }
+
+    // Strokes that join two vertices, by vertex pair, and the number of other strokes.
+    std::map<Edge, int> WholeEdges(RecordingSurface& surface, int* pieces = nullptr) {
+        std::map<Edge, int> edges;
+        if (pieces != nullptr) *pieces = 0;
+        for (const PrintedOp& op : surface.Lines(RGB(0, 0, 0))) {
+            const int a = VertexAt(surface, op.points[0]);
+            const int b = VertexAt(surface, op.points[1]);
+            if (a != 0 && b != 0) {
+                ++edges[{std::min(a, b), std::max(a, b)}];
+            } else if (pieces != nullptr) {
+                ++*pieces;
+            }
+        }
+        return edges;
+    }
+
+    // The eye in world coordinates.
+    static void Eye(double& x, double& y, double& z) {
+        const double t = viewpoint.theta * DegreesToRadians, p = viewpoint.phi * DegreesToRadians;
+        x = viewState.Ox + viewpoint.rho * std::sin(p) * std::cos(t);
+        y = viewState.Oy + viewpoint.rho * std::sin(p) * std::sin(t);
+        z = viewState.Oz + viewpoint.rho * std::cos(p);
+    }
+};
+
+TEST_F(HiddenLinesTest, ACubeShowsExactlyTheNineEdgesOfItsFrontFacesOnce) {
+    for (auto [theta, phi] : {std::pair{20.0f, 70.0f}, {200.0f, 50.0f}, {-65.0f, 120.0f}}) {
+        SCOPED_TRACE(std::to_string(theta) + "/" + std::to_string(phi));
+        ClearModel(0);
+        LoadModel(CubeText);
+        viewpoint.theta = theta;
+        viewpoint.phi = phi;
+        RecordingSurface surface(clientWidth, clientHeight);
+        ASSERT_EQ(Draw(surface), 0);
+
+        // The front faces, found in world space: the eye lies on their outer side.
+        double ex, ey, ez;
+        Eye(ex, ey, ez);
+        std::map<Edge, int> expected;
+        int frontFaces = 0;
+        for (int f = 0; f < nFaces; ++f) {
+            const std::int16_t* e = &faceVertexList[faceTable[f] + 1];
+            const int v1 = e[0], v2 = e[1], v3 = e[2];
+            const double ux = vertexTable.x[v2] - vertexTable.x[v1],
+                         uy = vertexTable.y[v2] - vertexTable.y[v1],
+                         uz = vertexTable.z[v2] - vertexTable.z[v1];
+            const double wx = vertexTable.x[v3] - vertexTable.x[v1],
+                         wy = vertexTable.y[v3] - vertexTable.y[v1],
+                         wz = vertexTable.z[v3] - vertexTable.z[v1];
+            const double nx = uy * wz - uz * wy, ny = uz * wx - ux * wz, nz = ux * wy - uy * wx;
+            const double side = nx * (ex - vertexTable.x[v1]) + ny * (ey - vertexTable.y[v1]) +
+                                nz * (ez - vertexTable.z[v1]);
+            if (side <= 0) continue;
+            ++frontFaces;
+            for (int i = 0; i < 4; ++i) {
+                const int a = e[i], b = e[(i + 1) % 4];
+                expected[{std::min(a, b), std::max(a, b)}] = 1;
+            }
+        }
+        ASSERT_EQ(frontFaces, 3);
+        ASSERT_EQ(expected.size(), 9u);
+        int pieces = 0;
+        EXPECT_EQ(WholeEdges(surface, &pieces), expected);
+        EXPECT_EQ(pieces, 0);
+    }
+    EXPECT_TRUE(host.messageBoxes.empty());
+    EXPECT_EQ(segmentStackTop, nullptr);
+}
+
+TEST_F(HiddenLinesTest, AFaceWithAHoleDrawsBothOutlinesButNoBridge) {
+    LoadModel(
+        "1 0 0 0\r\n2 9 0 0\r\n3 9 9 0\r\n4 0 9 0\r\n"
+        "5 3 3 0\r\n6 3 6 0\r\n7 6 6 0\r\n8 6 3 0\r\n"
+        "Faces:\r\n 2 3 4 1 -5 6 7 8 5 -1.\r\n");
+    RecordingSurface surface(clientWidth, clientHeight);
+    ASSERT_EQ(Draw(surface), 0);
+    const std::map<Edge, int> expected = {{{1, 2}, 1}, {{2, 3}, 1}, {{3, 4}, 1}, {{1, 4}, 1},
+                                          {{5, 6}, 1}, {{6, 7}, 1}, {{7, 8}, 1}, {{5, 8}, 1}};
+    int pieces = 0;
+    EXPECT_EQ(WholeEdges(surface, &pieces), expected);
+    EXPECT_EQ(pieces, 0);
+}
+
+TEST_F(HiddenLinesTest, LineSegmentsAreAllDrawnUnlessMarkedInvisible) {
+    LoadModel(
+        "1 0 0 0\r\n2 5 0 0\r\n3 0 5 0\r\n4 0 0 5\r\n5 5 5 5\r\n"
+        "Faces:\r\n 1 2.\r\n 1 3.\r\n 1 4.\r\n 2 5.\r\n 3 -5.\r\n 2 1.\r\n");
+    RecordingSurface surface(clientWidth, clientHeight);
+    ASSERT_EQ(Draw(surface), 0);
+    // 1-2 twice in the file, drawn once; 3-5 has a negative entry.
+    const std::map<Edge, int> expected = {{{1, 2}, 1}, {{1, 3}, 1}, {{1, 4}, 1}, {{2, 5}, 1}};
+    EXPECT_EQ(WholeEdges(surface), expected);
+}
+
+TEST_F(HiddenLinesTest, ASegmentPassingUnderAFaceIsCutWhereTheFaceCoversIt) {
+    // A square at height 2 over the middle of a segment on the ground, seen from above.
+    LoadModel(
+        "1 0 0 2\r\n2 4 0 2\r\n3 4 4 2\r\n4 0 4 2\r\n5 -4 2 0\r\n6 8 2 0\r\n"
+        "Faces:\r\n 1 2 3 4.\r\n 5 6.\r\n");
+    viewpoint.phi = 10;
+    RecordingSurface surface(clientWidth, clientHeight);
+    ASSERT_EQ(Draw(surface), 0);
+    int pieces = 0;
+    const std::map<Edge, int> whole = WholeEdges(surface, &pieces);
+    const std::map<Edge, int> expected = {{{1, 2}, 1}, {{2, 3}, 1}, {{3, 4}, 1}, {{1, 4}, 1}};
+    EXPECT_EQ(whole, expected);
+    ASSERT_EQ(pieces, 2);
+    // Each piece starts at one end of the segment and stops at the square's outline.
+    POINT ends[2];
+    for (int v : {5, 6}) {
+        ends[v - 5] = {vertexTable.info[v].screenX, vertexTable.info[v].screenY};
+        LPtoDP(surface.dc, &ends[v - 5], 1);
+    }
+    int fromEnd = 0;
+    for (const PrintedOp& op : surface.Lines(RGB(0, 0, 0))) {
+        if (VertexAt(surface, op.points[1]) != 0) continue;
+        for (const POINT& e : ends)
+            if (op.points[0].x == e.x && op.points[0].y == e.y) ++fromEnd;
+    }
+    EXPECT_EQ(fromEnd, 2);
+
+    // From below, the square no longer covers the segment from the eye: one whole stroke.
+    ClearModel(0);
+    LoadModel(
+        "1 0 0 2\r\n2 4 0 2\r\n3 4 4 2\r\n4 0 4 2\r\n5 -4 2 0\r\n6 8 2 0\r\n"
+        "Faces:\r\n 1 4 3 2.\r\n 5 6.\r\n");
+    viewpoint.phi = 170;
+    RecordingSurface below(clientWidth, clientHeight);
+    ASSERT_EQ(Draw(below), 0);
+    EXPECT_EQ(WholeEdges(below, &pieces).count({5, 6}), 1u);
+    EXPECT_EQ(pieces, 0);
+}
+
+TEST_F(HiddenLinesTest, EscStopsTheDrawingAndReturnsToWireFrame) {
+    // A row of 300 separate segments: far more edges than polls between two looks at the queue.
+    std::string text;
+    for (int i = 0; i < 300; ++i) {
+        text += std::to_string(2 * i + 1) + " " + std::to_string(i) + " 0 0\r\n";
+        text += std::to_string(2 * i + 2) + " " + std::to_string(i) + " 40 0\r\n";
+    }
+    text += "Faces:\r\n";
+    for (int i = 0; i < 300; ++i)
+        text += " " + std::to_string(2 * i + 1) + " " + std::to_string(2 * i + 2) + ".\r\n";
+    LoadModel(text);
+    escapePollCount = 0;
+    host.Key(VK_ESCAPE);
+    RecordingSurface surface(4000, 3000);
+    ASSERT_EQ(Draw(surface), 0);
+    ASSERT_EQ(host.messageBoxes.size(), 1u);
+    EXPECT_EQ(host.messageBoxes[0].text, "Back to wire-frame mode");
+    EXPECT_EQ(appState.DisplayMode, ModeWireFrame);
+    // Noticed at the 32nd face: no edge was drawn.
+    EXPECT_TRUE(surface.Lines(RGB(0, 0, 0)).empty());
+}
+
+TEST_F(HiddenLinesTest, TheDrawingShowsTheEscapeHintInTheTitle) {
+    LoadModel(CubeText);
+    RecordingSurface surface(clientWidth, clientHeight);
+    appState.TitleIsDefault = true;
+    ASSERT_EQ(Draw(surface), 0);
+    char title[100] = {};
+    GetWindowText(main, title, sizeof title);
+    EXPECT_STREQ(title, "Press Esc to return to wire-frame mode");
+    EXPECT_FALSE(appState.TitleIsDefault);
+}
+
+TEST_F(HiddenLinesTest, AZoomedViewSkipsEdgesWhollyBesideTheZoomRectangle) {
+    LoadModel(
+        "1 0 0 0\r\n2 1 0 0\r\n3 20 0 0\r\n4 21 0 0\r\n"
+        "Faces:\r\n 1 2.\r\n 3 4.\r\n");
+    RecordingSurface surface(clientWidth, clientHeight);
+    ComputeViewFor(surface.dc, ModeHiddenLines);
+    viewState.NormalView = 0;
+    // The rectangle holds the first segment only.
+    const auto& v1 = vertexTable.info[1];
+    const auto& v2 = vertexTable.info[2];
+    zoomRectangle = {static_cast<std::int16_t>(std::min(v1.screenX, v2.screenX) - 10),
+                     static_cast<std::int16_t>(std::max(v1.screenX, v2.screenX) + 10),
+                     static_cast<std::int16_t>(std::min(v1.screenY, v2.screenY) - 10),
+                     static_cast<std::int16_t>(std::max(v1.screenY, v2.screenY) + 10)};
+    ASSERT_EQ(DrawLinePicture(main, surface.dc, ModeHiddenLines), 0);
+    const std::map<Edge, int> expected = {{{1, 2}, 1}};
+    EXPECT_EQ(WholeEdges(surface), expected);
+}
+
+// ---- the edge set and the planes ----
+
+TEST(EdgeSet, KeysComeOutOnceInOrderOfLargerThenSmallerVertex) {
+    segsettype set;
+    EXPECT_EQ(CompactEdges(set), 0);
+    const std::pair<int, int> added[] = {{7, 3}, {2, 9}, {3, 7}, {1, 2}, {9, 2}, {5, 4}, {4, 5}};
+    for (auto [a, b] : added) AddEdge(set, static_cast<std::int16_t>(a), static_cast<std::int16_t>(b));
+    ASSERT_EQ(CompactEdges(set), 4);
+    std::vector<std::int32_t> keys(set.entries.begin(), set.entries.begin() + set.count);
+    EXPECT_EQ(keys, (std::vector<std::int32_t>{1 + 65536 * 2, 4 + 65536 * 5, 3 + 65536 * 7,
+                                               2 + 65536 * 9}));
+    EXPECT_EQ(set.pending, 0);
+    EXPECT_EQ(set.capacity, 2048);
+}
+
+TEST(EdgeSet, ManyInsertionsKeepOnlyTheDistinctEdges) {
+    segsettype set;
+    // 3000 distinct edges, each added three times in a scrambled order.
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < 3000; ++i) {
+            const int k = (i * 7919 + round * 13) % 3000;
+            AddEdge(set, static_cast<std::int16_t>(k + 1), static_cast<std::int16_t>(k + 2));
+        }
+    EXPECT_EQ(set.count, 3000);
+    EXPECT_EQ(set.capacity, 4096);
+    ASSERT_EQ(CompactEdges(set), 3000);
+    for (int i = 0; i < 3000; ++i) EXPECT_EQ(set.entries[i], (i + 1) + 65536 * (i + 2));
+}
+
+TEST(EdgeSet, ASetThatCannotGrowIsReportedThenFatal) {
+    HeadlessHost host;
+    segsettype set;
+    edgeSetGrowthLimit = 2048;
+    for (int i = 1; i <= 2048; ++i) AddEdge(set, 1, static_cast<std::int16_t>(i + 1));
+    try {
+        AddEdge(set, 2, 3);
+        FAIL() << "no FatalError";
+    } catch (const FatalError& e) {
+        EXPECT_EQ(e.Text(), "Out of memory");
+    }
+    edgeSetGrowthLimit = 0;
+    ASSERT_EQ(host.messageBoxes.size(), 1u);
+    EXPECT_EQ(host.messageBoxes[0].text, "Not enough memory for hidden-line removal");
+    EXPECT_EQ(host.messageBoxes[0].caption, "Error");
+    EXPECT_EQ(host.messageBoxes[0].style, MB_OK | MB_ICONSTOP);
+}
+
+class PlaneTest : public DrawTest {};
+
+TEST_F(PlaneTest, TheFacesPlaneHasTheEyeInFrontAndAFlatTriangleHidesNothing) {
+    LoadModel("1 0 0 0\r\n2 4 0 0\r\n3 4 4 0\r\n4 0 4 0\r\n5 1 1 0\r\n6 2 2 0\r\n7 3 3 0\r\n"
+              "Faces:\r\n 1 2 3 4.\r\n");
+    RecordingSurface surface(clientWidth, clientHeight);
+    ComputeViewFor(surface.dc, ModeHiddenLines);
+    std::vector<PlaneRecord> planes(2);
+    std::vector<TriangleRecord> triangles(3);
+    const std::int16_t square[6] = {1, 2, 3, 1, 3, 4};
+    ASSERT_EQ(CompleteTriangles(planes, triangles, 0, 2, 0, square), 0);
+    const PlaneRecord& p = planes[0];
+    EXPECT_NEAR(p.a * p.a + p.b * p.b + p.c * p.c, 1, 1e-12);
+    EXPECT_GT(p.h, 0);
+    // Every corner lies on the plane.
+    for (int v = 1; v <= 4; ++v) {
+        const VertexInfo& i = vertexTable.info[v];
+        const double z = FromDepthInt(i.depth);
+        const double n = p.a * FromLogicalX(i.screenX) * z + p.b * FromLogicalY(i.screenY) * z + p.c * z;
+        EXPECT_NEAR(n, p.h, 1e-3 * p.h) << v;
+    }
+    EXPECT_EQ(triangles[1].V1, 1);
+    EXPECT_EQ(triangles[1].V3, 4);
+    EXPECT_EQ(triangles[1].plane, &planes[0]);
+    const std::int16_t d1 = vertexTable.info[1].depth, d3 = vertexTable.info[3].depth,
+                       d4 = vertexTable.info[4].depth;
+    EXPECT_EQ(triangles[1].depthKey,
+              (std::min({d1, d3, d4}) + std::max({d1, d3, d4})) / 2);
+
+    // A triangle with a repeated corner has no normal; three points on one line in space get
+    // one only from rounding, which puts the eye behind it. Neither hides anything, and
+    // nothing divides by zero.
+    const std::int16_t repeated[3] = {5, 5, 6};
+    const std::int16_t flat[3] = {5, 6, 7};
+    for (const std::int16_t* t : {repeated, flat}) {
+        planes[1] = PlaneRecord{1, 1, 1, 1, 0};
+        ASSERT_EQ(CompleteTriangles(planes, triangles, 1, 1, 2, t), 0);
+        EXPECT_EQ(planes[1].a, 0);
+        EXPECT_EQ(planes[1].b, 0);
+        EXPECT_EQ(planes[1].c, 0);
+        EXPECT_EQ(planes[1].h, 0);
+        EXPECT_EQ(triangles[2].plane, &planes[1]);
+    }
+}
+
+}  // namespace
