@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "platform/gdi/gdi.h"
 #include "platform/window_system.h"
@@ -166,6 +168,79 @@ HICON LoadIcon(HINSTANCE, std::string_view resourceName) {
     auto& icon = ResourceIcons()[key];
     if (!icon) icon = std::make_unique<Icon>(Icon{false, it->second.get()});
     return icon.get();
+}
+
+namespace {
+constexpr std::uint32_t kTransparent = 0xFF000000u;
+
+void ImageFromRows(const std::vector<std::string>& rows,
+                   const std::function<std::uint32_t(char)>& colourOf, Framebuffer* image) {
+    std::size_t width = 0;
+    for (const auto& row : rows) width = std::max(width, row.size());
+    width = std::min<std::size_t>(width, 256);
+    int height = static_cast<int>(std::min<std::size_t>(rows.size(), 256));
+    image->Resize(static_cast<int>(width), height, kTransparent);
+    for (int y = 0; y < height; ++y)
+        for (std::size_t x = 0; x < rows[static_cast<std::size_t>(y)].size() && x < width; ++x)
+            image->At(static_cast<int>(x), y) = colourOf(rows[static_cast<std::size_t>(y)][x]);
+}
+
+// The stock application icon: a framed yellow cube outline on blue, 32 x 32.
+const std::vector<std::string>& ApplicationIconRows() {
+    static const std::vector<std::string> rows = [] {
+        std::vector<std::string> r(32, std::string(32, 'b'));
+        for (int i = 0; i < 32; ++i) {
+            r[0][i] = r[31][i] = 'k';
+            r[static_cast<std::size_t>(i)][0] = r[static_cast<std::size_t>(i)][31] = 'k';
+        }
+        auto line = [&](int x0, int y0, int x1, int y1) {
+            int n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+            for (int k = 0; k <= n; ++k)
+                r[static_cast<std::size_t>(y0 + (y1 - y0) * k / n)]
+                 [static_cast<std::size_t>(x0 + (x1 - x0) * k / n)] = 'y';
+        };
+        // front square, back square, and the four joining edges
+        line(6, 12, 20, 12); line(20, 12, 20, 26); line(20, 26, 6, 26); line(6, 26, 6, 12);
+        line(12, 6, 26, 6); line(26, 6, 26, 20); line(12, 6, 6, 12); line(26, 6, 20, 12);
+        line(26, 20, 20, 26);
+        return r;
+    }();
+    return rows;
+}
+}  // namespace
+
+bool GetIconImage(HICON icon, Framebuffer* image) {
+    if (!icon || !image) return false;
+    if (icon->isStock || !icon->resource) {
+        ImageFromRows(ApplicationIconRows(), [](char c) -> std::uint32_t {
+            return c == 'k' ? 0x00000000u : c == 'y' ? 0x00FFFF00u : 0x000000FFu;
+        }, image);
+        return true;
+    }
+    const IconResource* r = icon->resource;
+    ImageFromRows(r->rows, [r](char c) -> std::uint32_t {
+        for (const auto& [key, colour] : r->colours)
+            if (key == c) return ColourToPixel(colour);
+        return kTransparent;
+    }, image);
+    return true;
+}
+
+bool GetCursorImage(HCURSOR cursor, Framebuffer* image, POINT* hotSpot) {
+    if (!cursor || cursor->isStock || !cursor->resource || !image) return false;
+    ImageFromRows(cursor->resource->rows, [](char c) -> std::uint32_t {
+        return c == '#' ? 0x00000000u : c == 'o' ? 0x00FFFFFFu : kTransparent;
+    }, image);
+    if (hotSpot) *hotSpot = POINT{cursor->resource->hotX, cursor->resource->hotY};
+    return true;
+}
+
+bool DrawIcon(HDC dc, int x, int y, HICON icon) {
+    Framebuffer image;
+    if (!dc || !GetIconImage(icon, &image)) return false;
+    POINT p{x, y};
+    if (!LPtoDP(dc, &p, 1)) return false;
+    return DrawImage(dc, p.x, p.y, image);
 }
 
 // ---- classes ------------------------------------------------------------------------------

@@ -59,6 +59,13 @@ enum class StockIcon { Application };
 constexpr StockIcon IDI_APPLICATION = StockIcon::Application;
 HICON LoadIcon(HINSTANCE instance, StockIcon id);
 HICON LoadIcon(HINSTANCE instance, std::string_view resourceName);  // nullptr when unknown
+// Draws the icon with its top-left corner at the logical point (x, y); transparent pixels
+// leave the surface as it was.
+bool DrawIcon(HDC dc, int x, int y, HICON icon);
+// The pixels of an icon or a resource cursor (0x00RRGGBB; 0xFF000000 = transparent), for hosts.
+// False for stock cursors (hosts show their own arrow, hourglass, cross and up-arrow).
+bool GetIconImage(HICON icon, Framebuffer* image);
+bool GetCursorImage(HCURSOR cursor, Framebuffer* image, POINT* hotSpot);
 
 // ---- window classes -----------------------------------------------------------------------
 constexpr UINT CS_VREDRAW = 0x0001, CS_HREDRAW = 0x0002;

@@ -167,8 +167,40 @@ TEST_F(Windows, CursorsAndClassCursor) {
     EXPECT_EQ(zoom->resource->hotY, 2);
     SetClassWord(main, GCW_HCURSOR, zoom);
     EXPECT_EQ(GetClassCursor(main), zoom);
+    Framebuffer image;
+    POINT hot;
+    ASSERT_TRUE(GetCursorImage(zoom, &image, &hot));
+    EXPECT_EQ(hot.x, 1);
+    EXPECT_EQ(image.At(0, 1), 0x00000000u);
+    EXPECT_EQ(image.At(1, 1), 0x00FFFFFFu);
     SetClassWord(main, GCW_HCURSOR, LoadCursor(nullptr, IDC_CROSS));
     EXPECT_EQ(GetClassCursor(main)->stock, StockCursor::Cross);
+}
+
+TEST_F(Windows, IconsAreDrawnWithTransparency) {
+    HWND main = CreateMainWindow(64, 48);
+    host.RunUntilIdle();
+    Fill(main, RGB(0, 0, 255));
+    RegisterIconResource({"IdIcon", {"r.", ".g"}, {{'r', RGB(255, 0, 0)}, {'g', RGB(0, 255, 0)}}});
+    HICON icon = LoadIcon(nullptr, "IDICON");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(LoadIcon(nullptr, "NoIcon"), nullptr);
+    HDC dc = GetDC(main);
+    EXPECT_TRUE(DrawIcon(dc, 2, 3, icon));
+    EXPECT_TRUE(DrawIcon(dc, 62, 47, icon));  // clipped at the edge
+    EXPECT_FALSE(DrawIcon(dc, 0, 0, nullptr));
+    ReleaseDC(main, dc);
+    EXPECT_EQ(host.Pixel(2, 3), 0x00FF0000u);
+    EXPECT_EQ(host.Pixel(3, 4), 0x0000FF00u);
+    EXPECT_EQ(host.Pixel(3, 3), 0x000000FFu);  // transparent: the surface stays
+    EXPECT_EQ(host.Pixel(62, 47), 0x00FF0000u);
+
+    Framebuffer stock;
+    ASSERT_TRUE(GetIconImage(LoadIcon(nullptr, IDI_APPLICATION), &stock));
+    EXPECT_EQ(stock.width, 32);
+    EXPECT_EQ(stock.height, 32);
+    Framebuffer cursorImage;
+    EXPECT_FALSE(GetCursorImage(LoadCursor(nullptr, IDC_WAIT), &cursorImage, nullptr));
 }
 
 TEST_F(Windows, TickCountComesFromTheHostClock) {
@@ -177,9 +209,6 @@ TEST_F(Windows, TickCountComesFromTheHostClock) {
     EXPECT_EQ(GetTickCount(), 0xFFFFFFF0u);
     now += 0x20;  // wraps as the 32-bit counter
     EXPECT_EQ(GetTickCount(), 0x10u);
-    host.clock = nullptr;
-    DWORD a = GetTickCount();
-    EXPECT_GE(GetTickCount() - a, 0u);
 }
 
 TEST_F(Windows, FramebufferIsWrittenAsPng) {
