@@ -283,7 +283,10 @@ void SaveAsCommand() {
     const std::string target = AddDefaultExtension(name, ".DAT");
     WriteDataFile(target);
     std::error_code error;
-    if (std::filesystem::exists(target, error)) currentDataFile = target;
+    if (std::filesystem::exists(target, error)) {
+        currentDataFile = target;
+        SetNameBuffer(appState.FileName, target);
+    }
 }
 
 void SaveCommand() {

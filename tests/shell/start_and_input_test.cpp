@@ -1,0 +1,93 @@
+// The start screen, the input check before dispatch and the keyboard accelerators.
+#include "shell_fixture.h"
+
+namespace {
+
+int CountPixels(const Framebuffer& fb, std::uint32_t colour) {
+    int n = 0;
+    for (std::uint32_t p : fb.pixels)
+        if ((p & 0xFFFFFF) == colour) ++n;
+    return n;
+}
+
+TEST_F(ShellTest, StartShowsTheStartScreenAndGraysTheModelCommands) {
+    EXPECT_EQ(host->Title(), DefaultTitle);
+    const Framebuffer& fb = *host->MainFramebuffer();
+    EXPECT_EQ(fb.width, 1024);
+    EXPECT_EQ(fb.height, 768);
+    // Blue background with yellow writing.
+    EXPECT_EQ(host->Pixel(1, 1), 0x0000FFu);
+    EXPECT_GT(CountPixels(fb, 0x0000FF), fb.width * fb.height / 2);
+    EXPECT_GT(CountPixels(fb, 0xFFFF00), 100);
+    EXPECT_TRUE(appState.StartScreenShown);
+    EXPECT_FALSE(appState.StartScreenPending);
+
+    for (int id : {CmdSave, CmdSaveAs, CmdImport, CmdExportHpgl, CmdExportDxf, CmdPrint, CmdUndo})
+        EXPECT_TRUE(Grayed(id)) << id;
+    for (int id : {CmdOpen, CmdNew, CmdExit, CmdWireFrame, CmdSelectAll})
+        EXPECT_FALSE(Grayed(id)) << id;
+    EXPECT_EQ(CheckedMode(), 0);
+    EXPECT_TRUE(host->messageBoxes.empty());
+}
+
+TEST_F(ShellTest, FirstKeyOnlyClearsTheStartScreen) {
+    host->Key('A');
+    Run();
+    EXPECT_EQ(InkedPixels(), 0);
+    EXPECT_FALSE(appState.StartScreenShown);
+    EXPECT_TRUE(host->messageBoxes.empty());
+    EXPECT_EQ(appState.LastAction, ActionNone);
+    EXPECT_EQ(appState.DisplayMode, ModeWireFrame);
+    EXPECT_EQ(host->Title(), DefaultTitle);
+
+    // With no model every further key and click only blanks the window.
+    host->Click(100, 100);
+    host->Char('z');
+    Run();
+    EXPECT_EQ(InkedPixels(), 0);
+    EXPECT_TRUE(host->messageBoxes.empty());
+}
+
+TEST_F(ShellTest, FirstMenuCommandClearsTheStartScreenAndRuns) {
+    Command(CmdBoxSelect);
+    EXPECT_EQ(InkedPixels(), 0);
+    ASSERT_EQ(host->messageBoxes.size(), 1u);
+    EXPECT_EQ(host->messageBoxes[0].text, "Use Open or New of the File menu or use Create.");
+    EXPECT_EQ(host->messageBoxes[0].caption, "No points defined");
+}
+
+TEST_F(ShellTest, AcceleratorKeysReachTheDispatcherUnlessTheItemIsGrayed) {
+    host->Key(VK_F4);   // Box select
+    Run();
+    ASSERT_EQ(host->messageBoxes.size(), 1u);
+    EXPECT_EQ(host->messageBoxes[0].caption, "No points defined");
+
+    host->Key(VK_ESCAPE);   // Undo, grayed at start
+    Run();
+    EXPECT_EQ(host->messageBoxes.size(), 1u);
+    EXPECT_FALSE(host->quitReceived);
+}
+
+TEST_F(ShellTest, TheAboutScreenUsesUpTheNextInput) {
+    appState.AboutShown = true;
+    Command(CmdBoxSelect);
+    EXPECT_TRUE(host->messageBoxes.empty());
+    EXPECT_FALSE(appState.AboutShown);
+
+    Command(CmdBoxSelect);
+    EXPECT_EQ(host->messageBoxes.size(), 1u);
+}
+
+TEST_F(ShellTest, EveryPaintEndsInARedraw) {
+    const std::string path = WriteFile("cube.dat", std::string(CubeVertices) + CubeFaces);
+    Open(path);
+    ASSERT_GT(InkedPixels(), 0);
+    // A resize erases the window; the paint it causes must bring the picture back.
+    host->Resize(600, 400);
+    Run();
+    EXPECT_EQ(appState.ClientRect.right, 600);
+    EXPECT_EQ(appState.ClientRect.bottom, 400);
+    EXPECT_GT(InkedPixels(), 0);
+}
+
+}  // namespace
