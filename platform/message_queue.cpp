@@ -86,7 +86,6 @@ bool PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
         msg.pt.y = static_cast<std::int16_t>(HIWORD(lParam));
     }
     State().queue.push_back(msg);
-    if (Host* host = CurrentHost(); host && window) host->Invalidated(window);
     return true;
 }
 

@@ -385,9 +385,15 @@ bool SetWindowText(HWND window, std::string_view text) {
     }
     if (host) host->ControlChanged(window);
     // An edit tells its dialog about every change of its text, also one made by the program.
-    if (window->controlKind == ControlKind::Edit && IsLive(window->parent))
+    // A procedure that rewrites the text from its own EN_CHANGE handler nests; the depth is
+    // bounded so that one that never settles cannot overflow the stack.
+    static int nesting = 0;
+    if (window->controlKind == ControlKind::Edit && IsLive(window->parent) && nesting < 16) {
+        ++nesting;
         SendMessage(window->parent, WM_COMMAND, MAKEWPARAM(window->id, EN_CHANGE),
                     reinterpret_cast<LPARAM>(window));
+        --nesting;
+    }
     return true;
 }
 

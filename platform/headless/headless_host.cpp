@@ -69,12 +69,24 @@ void HeadlessHost::OnDialog(const std::string& templateName, DialogHandler handl
         dialogHandlers_.erase(Upper(templateName));
 }
 
+void HeadlessHost::WindowCreated(HWND window) {
+    if (window->kind != WindowKind::Dialog) return;
+    std::string name = window->dialogTemplate ? window->dialogTemplate->name : std::string();
+    openDialogs_[window] = dialogs.size();
+    dialogs.push_back({name, window->text, 0});
+}
+
+void HeadlessHost::WindowDestroyed(HWND window) {
+    auto it = openDialogs_.find(window);
+    if (it == openDialogs_.end()) return;
+    dialogs[it->second].result = window->dialogResult;
+    openDialogs_.erase(it);
+}
+
 int HeadlessHost::RunDialog(HWND dialog) {
-    std::size_t index = dialogs.size();
-    std::string name = dialog->dialogTemplate ? dialog->dialogTemplate->name : std::string();
-    dialogs.push_back({name, dialog->text, 0});
     DialogDriver driver(dialog);
     driver.RunUntilIdle();   // the first paint
+    std::string name = dialog->dialogTemplate ? dialog->dialogTemplate->name : std::string();
     auto it = dialogHandlers_.find(Upper(name));
     if (it != dialogHandlers_.end() && !driver.Ended()) {
         DialogHandler handler = it->second;   // a copy: the handler may replace itself
@@ -82,9 +94,7 @@ int HeadlessHost::RunDialog(HWND dialog) {
     }
     if (IsWindow(dialog) && !dialog->dialogEnded) driver.Cancel();
     if (IsWindow(dialog) && !dialog->dialogEnded) EndDialog(dialog, 0);
-    int result = IsWindow(dialog) ? dialog->dialogResult : 0;
-    dialogs[index].result = result;
-    return result;
+    return IsWindow(dialog) ? dialog->dialogResult : 0;
 }
 
 std::string HeadlessHost::DialogDriver::Caption() const { return GetWindowText(dialog_); }

@@ -88,7 +88,8 @@ public:
         std::string caption;
         int result = 0;             // the EndDialog result
     };
-    std::vector<DialogRecord> dialogs;   // every dialog opened, in order
+    std::vector<DialogRecord> dialogs;   // every dialog opened, in order (also those that
+                                         // end during WM_INITDIALOG)
 
     // ---- file dialogs --------------------------------------------------------------------
     // Queued answers, one per dialog: a path, or nullopt (cancel). Empty queue: cancel.
@@ -167,6 +168,8 @@ public:
     void PumpInput() override;
     void Present(HWND window) override;
     void TitleChanged(HWND window) override;
+    void WindowCreated(HWND window) override;
+    void WindowDestroyed(HWND window) override;
     int ScreenWidth() const override { return screenWidth; }
     int ScreenHeight() const override { return screenHeight; }
     DWORD TickCount() override;
@@ -174,6 +177,7 @@ public:
 private:
     Host* previous_ = nullptr;
     std::map<std::string, DialogHandler> dialogHandlers_;   // by upper-case name
+    std::map<HWND, std::size_t> openDialogs_;               // dialog -> index in `dialogs`
     std::deque<std::function<void()>> script_;
     std::deque<std::function<void()>> onPump_;
     unsigned buttons_ = 0;   // MK_LBUTTON | MK_RBUTTON held

@@ -332,19 +332,58 @@ TEST_F(Dialogs, DialogItemIntegers) {
     DialogBox(nullptr, "TestBox", main, TestDialogProc);
 }
 
+TEST_F(Dialogs, DialogEndedDuringInitIsRecordedAndNotDriven) {
+    bool handlerRan = false;
+    host.OnDialog("TestBox", [&](HeadlessHost::DialogDriver& d) {
+        handlerRan = true;
+        d.Ok();
+    });
+    DLGPROC endsAtOnce = [](HWND d, UINT m, WPARAM, LPARAM) -> LRESULT {
+        if (m == WM_INITDIALOG) EndDialog(d, 9);
+        return m == WM_INITDIALOG;
+    };
+    EXPECT_EQ(DialogBox(nullptr, "TestBox", main, endsAtOnce), 9);
+    EXPECT_FALSE(handlerRan);
+    ASSERT_EQ(host.dialogs.size(), 1u);
+    EXPECT_EQ(host.dialogs[0].result, 9);
+}
+
+TEST_F(Dialogs, ProcedureRewritingItsEditOnEveryChangeDoesNotRecurseForEver) {
+    static int changes;
+    changes = 0;
+    DLGPROC rewrites = [](HWND d, UINT m, WPARAM wp, LPARAM) -> LRESULT {
+        if (m == WM_COMMAND && HIWORD(wp) == EN_CHANGE) {
+            ++changes;
+            SetDlgItemText(d, kEdit, "again");
+            return 1;
+        }
+        if (m == WM_COMMAND && LOWORD(wp) == IDCANCEL) EndDialog(d, 0);
+        return 0;
+    };
+    host.OnDialog("TestBox", [](HeadlessHost::DialogDriver& d) { d.Type(kEdit, "x"); });
+    EXPECT_EQ(DialogBox(nullptr, "TestBox", main, rewrites), 0);
+    EXPECT_GT(changes, 1);
+    EXPECT_LT(changes, 100);
+}
+
 TEST_F(Dialogs, NestedDialogsAreRecordedInTheOrderTheyOpened) {
     int inner = -5;
     host.OnDialog("TestBox", [&](HeadlessHost::DialogDriver& d) {
         if (dlog.inits == 1) {
             inner = DialogBox(nullptr, "TestBox", d.Handle(), TestDialogProc);
             EXPECT_TRUE(IsWindowEnabled(d.Handle()));  // enabled again after the inner one
+            d.Ok();
+        } else {
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d.Handle(), kEdit)->parent->owner));
+            d.Cancel();
         }
-        d.Ok();
     });
     int outer = DialogBox(nullptr, "TestBox", main, TestDialogProc);
     EXPECT_EQ(outer, 105);
-    EXPECT_EQ(inner, 105);
+    EXPECT_EQ(inner, 0);
     ASSERT_EQ(host.dialogs.size(), 2u);
+    EXPECT_EQ(host.dialogs[0].result, 105);  // the outer one opened first
+    EXPECT_EQ(host.dialogs[1].result, 0);
 }
 
 }  // namespace
