@@ -369,7 +369,17 @@ TEST_F(DataFileTest, FailureTable) {
         Expect model;
     };
     const std::string v4 = "1 0 0 0\n2 1 0 0\n3 1 1 0\n4 0 1 0\n";
+    std::string faces32767;
+    for (int f = 0; f < 32767; ++f) faces32767 += "1 2.\n";
+    std::string longFace;
+    for (int k = 0; k < 32768; ++k) longFace += "1 ";
     const Case cases[] = {
+        {"too many faces", v4 + "Faces:\n" + faces32767 + "3 4.\n", false, "Too many faces",
+         "Error", MB_ICONSTOP, Empty},
+        {"too many faces together", v4 + "Faces:\n" + faces32767, true, "Too many faces",
+         "Error", MB_ICONSTOP, Unchanged},
+        {"face longer than a count holds", v4 + "Faces:\n" + longFace + ".\n", false,
+         "Incorrect input file", "Error", MB_ICONSTOP, Empty},
         {"vertex number 0", "0 1 2 3\nFaces:\n", false, "Incorrect input file", "Error",
          MB_ICONSTOP, Empty},
         {"three items", "1 0 0 0\n2 1 1\nFaces:\n", false, "Incorrect input file", "Error",
@@ -520,6 +530,17 @@ TEST_F(DataFileTest, ImportTogglesRepeatedNumbersAndStartsAnEmptyModelAtOne) {
     EXPECT_EQ(vertexTable.x[1], 5.0f);
     EXPECT_EQ(Face(0), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(Selection(), (std::vector<int>{3, 2}));  // 1 twice: selected, then deselected
+    ExpectConsistent();
+}
+
+TEST_F(DataFileTest, AFileMayFillTheFaceTable) {
+    std::string text = "1 0 0 0\n2 1 0 0\nFaces:\n";
+    for (int f = 0; f < 32767; ++f) text += f % 2 ? "1 -2.\n" : "2 1 #\n";
+    ASSERT_EQ(Open(text), 0);
+    EXPECT_EQ(nFaces, 32767);
+    EXPECT_EQ(Face(32766), (std::vector<int>{2, 1}));
+    EXPECT_EQ(Face(32765), (std::vector<int>{1, -2}));
+    EXPECT_EQ(NextFreeListIndex(), 32767 * 3);
     ExpectConsistent();
 }
 
