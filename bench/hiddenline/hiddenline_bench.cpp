@@ -1,0 +1,105 @@
+// Hidden-line pictures of large models at 1280 x 960: a sphere of 126 slices (31502 vertices,
+// 31752 faces) and the screw generator's thread (6560 vertices, 9682 faces).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "files/data_file.h"
+#include "hiddenline/line_picture.h"
+#include "model/model_store.h"
+#include "platform/platform.h"
+#include "shell/app_state.h"
+#include "view/viewing.h"
+
+namespace {
+
+void AppendFace(std::initializer_list<int> entries) {
+    const std::int32_t at = NextFreeListIndex();
+    const auto n = static_cast<std::int32_t>(entries.size());
+    EnsureListCapacity(nullptr, at + n + 1);
+    EnsureFaceCapacity(nullptr, nFaces + 1);
+    faceVertexList[at] = static_cast<std::int16_t>(n);
+    std::int32_t i = at + 1;
+    for (int e : entries) faceVertexList[i++] = static_cast<std::int16_t>(e);
+    faceTable[nFaces++] = at;
+}
+
+// The stock sphere of m slices, as Create | Sphere builds it.
+void BuildSphere(int m) {
+    ClearModel(0);
+    const int N = 2 * m;
+    const double psi = 2 * 3.14159265358979323846 / N;
+    AddVertex(0, 0, -1, 0, 0, 0);
+    AddVertex(0, 0, 1, 0, 0, 0);
+    const int c = 1;
+    for (int k = 1; k <= m - 1; ++k) {
+        const double z = std::cos(k * psi), r = std::sin(k * psi);
+        for (int j = 0; j < N; ++j) AddVertex(r * std::cos(j * psi), r * std::sin(j * psi), z, 0, 0, 0);
+    }
+    const auto R = [&](int k, int j) { return c + 2 + (k - 1) * N + j; };
+    for (int j = 0; j < N; ++j) AppendFace({c + 1, R(1, j), R(1, (j + 1) % N)});
+    for (int k = 1; k <= m - 2; ++k)
+        for (int j = 0; j < N; ++j)
+            AppendFace({R(k, j), R(k + 1, j), R(k + 1, (j + 1) % N), R(k, (j + 1) % N)});
+    for (int j = 0; j < N; ++j) AppendFace({R(m - 1, j), c, R(m - 1, (j + 1) % N)});
+    ComputeBoundingBox(false);
+}
+
+struct Picture {
+    Framebuffer fb;
+    HDC dc = nullptr;
+    Picture() {
+        fb.Resize(1280, 960);
+        dc = CreateSurfaceDC(fb);
+    }
+    ~Picture() { DeleteDC(dc); }
+};
+
+void PrepareView(HDC dc, float rho) {
+    viewState = ViewState{};
+    viewpoint = Viewpoint{rho, 20, 70};
+    viewState.ScreenCoordsStale = 1;
+    ComputeView(nullptr, dc, viewpoint, ModeHiddenLines);
+    SetScreenMappingForClient(dc, 1280, 960);
+    appState.DisplayMode = ModeHiddenLines;
+}
+
+void DrawAll(benchmark::State& state, HDC dc) {
+    for (auto _ : state) {
+        appState.DisplayMode = ModeHiddenLines;
+        benchmark::DoNotOptimize(DrawLinePicture(nullptr, dc, ModeHiddenLines));
+    }
+    state.counters["faces"] = nFaces;
+}
+
+void BM_HiddenLinesSphere126(benchmark::State& state) {
+    Picture picture;
+    BuildSphere(126);
+    PrepareView(picture.dc, DefaultViewDistance());
+    DrawAll(state, picture.dc);
+}
+BENCHMARK(BM_HiddenLinesSphere126)->Unit(benchmark::kMillisecond);
+
+void BM_HiddenLinesScrew(benchmark::State& state) {
+    Picture picture;
+    std::ifstream in(SCREW_BENCH_FILE, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    ClearModel(0);
+    float rho = 0;
+    if (LoadDataText(nullptr, text.str(), LoadModeOpen, rho) != 0) {
+        state.SkipWithError("cannot load the screw");
+        return;
+    }
+    PrepareView(picture.dc, rho);
+    DrawAll(state, picture.dc);
+}
+BENCHMARK(BM_HiddenLinesScrew)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
