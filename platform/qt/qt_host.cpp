@@ -218,6 +218,11 @@ bool QtHost::PaintDue() const {
     return false;
 }
 
+bool QtHost::Idle() const {
+    return waiting_ && !GetOpenDialog() && !HasPostedMessages() && !PaintDue() &&
+           pendingResizes_.empty();
+}
+
 bool QtHost::WaitForInput() {
     busy_ = false;
     for (;;) {
@@ -227,8 +232,11 @@ bool QtHost::WaitForInput() {
         // No window left to bring input: nothing will ever come.
         if (!GetMainWindow() && !GetOpenDialog()) return false;
         ShowPresented();
+        bool wasWaiting = waiting_;
+        waiting_ = true;
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        waiting_ = wasWaiting;
     }
 }
 
@@ -250,7 +258,10 @@ void QtHost::PumpInput() {
             if (view && IsWindow(hwnd)) view->GetCanvas()->update();
         presented_.clear();
     }
+    bool wasWaiting = waiting_;
+    waiting_ = false;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    waiting_ = wasWaiting;
 }
 
 // ---- requests ------------------------------------------------------------------------------

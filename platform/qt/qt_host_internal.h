@@ -194,6 +194,9 @@ public:
     QFont DialogFont() const { return dialogFont_; }
     // Ends the input: WaitForInput returns false from now on (the application is quitting).
     void EndInput() { ended_ = true; }
+    // The program waits for input with nothing left to do: no message posted, no paint due,
+    // no dialog open (scripts use it to know that a command has been carried out).
+    bool Idle() const;
 
 private:
     bool ApplyPendingResizes();
@@ -209,6 +212,7 @@ private:
     QTextBrowser* helpBrowser_ = nullptr;
     QFont dialogFont_;
     bool ended_ = false;
+    bool waiting_ = false;   // inside WaitForInput
     bool busy_ = false;   // the program is working (between WaitForInput calls)
     std::chrono::steady_clock::time_point lastPump_{};
     std::chrono::steady_clock::time_point lastFrame_{};
