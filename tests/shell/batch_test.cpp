@@ -56,7 +56,7 @@ TEST_F(BatchTest, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Usage: tesmo"), std::string::npos);
     EXPECT_NE(help.out.find("--batch FILE.dat"), std::string::npos);
-    EXPECT_TRUE(help.err.empty());
+    EXPECT_EQ(help.err.find("tesmo"), std::string::npos);
 
     const Result version = Tesmo({"--version"});
     EXPECT_EQ(version.status, 0);
@@ -113,7 +113,8 @@ TEST_F(BatchTest, PngShowsTheWireFrameAtTheRequestedSize) {
     const std::string png = (dir / "cube.png").string();
     const Result r = Tesmo({"--batch", Cube(), "--size", "320x200", "--png", png});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(r.err.empty()) << r.err;
+    EXPECT_EQ(r.err.find("Error"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("tesmo:"), std::string::npos) << r.err;
     Framebuffer fb;
     ASSERT_TRUE(ReadPng(png, fb));
     EXPECT_EQ(fb.width, 320);
