@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -357,7 +358,9 @@ int Reader::Run() {
     store.SetPosition(facesStart);
 
     EnsureFaceCapacity(window_, lastFace);
-    EnsureListCapacity(window_, static_cast<std::int32_t>(entriesNeeded));
+    // Beyond 32 bits the list cannot grow: EnsureListCapacity reports it like exhausted memory.
+    EnsureListCapacity(window_, static_cast<std::int32_t>(std::min<std::int64_t>(entriesNeeded,
+                                                                                 INT32_MAX)));
     tablesAllocated = true;
 
     // nFaces counts only faces stored completely, so a failure leaves no half-read face behind.

@@ -1,7 +1,9 @@
 #include "model/model_store.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <new>
 
@@ -26,15 +28,16 @@ void RaiseOutOfMemory() { throw FatalError("Out of memory"); }
 namespace {
 
 // The capacity after growing from `capacity` in steps of `step` until it exceeds `needed`.
-std::int32_t GrownCapacity(std::int32_t capacity, std::int32_t needed, std::int32_t step) {
-    std::int64_t c = capacity;
-    while (c <= needed) c += step;
-    return static_cast<std::int32_t>(c);
+// It may not fit the 32-bit capacity; Resize then fails as if memory had run out.
+std::int64_t GrownCapacity(std::int32_t capacity, std::int32_t needed, std::int32_t step) {
+    const std::int64_t steps = (static_cast<std::int64_t>(needed) - capacity) / step + 1;
+    return capacity + steps * step;
 }
 
 template <typename T>
-void Resize(std::vector<T>& table, std::int32_t capacity) {
-    if (tableGrowthLimit != 0 && static_cast<std::size_t>(capacity) > tableGrowthLimit) {
+void Resize(std::vector<T>& table, std::int64_t capacity) {
+    if (capacity > INT32_MAX ||
+        (tableGrowthLimit != 0 && static_cast<std::size_t>(capacity) > tableGrowthLimit)) {
         throw std::bad_alloc();
     }
     table.resize(static_cast<std::size_t>(capacity));
@@ -54,7 +57,7 @@ void SetClassCursor(StockCursor cursor) {
 int EnsureVertexCapacity(HWND owner, std::int32_t needed) {
     if (needed < vertexCapacity) return 0;
     const std::int32_t old = vertexCapacity;
-    const std::int32_t grown = GrownCapacity(old, needed, VertexCapacityStep);
+    const std::int64_t grown = GrownCapacity(old, needed, VertexCapacityStep);
     try {
         Resize(vertexTable.info, grown);
         Resize(vertexTable.x, grown);
@@ -68,32 +71,32 @@ int EnsureVertexCapacity(HWND owner, std::int32_t needed) {
         vertexTable.z.resize(static_cast<std::size_t>(old));
         GrowthFailed(owner, "Too many vertices");
     }
-    vertexCapacity = grown;
-    for (std::int32_t i = old; i < grown; ++i) vertexTable.info[i].group = VertexNotInUse;
+    vertexCapacity = static_cast<std::int32_t>(grown);
+    for (std::int32_t i = old; i < vertexCapacity; ++i) vertexTable.info[i].group = VertexNotInUse;
     return 0;
 }
 
 int EnsureFaceCapacity(HWND owner, std::int32_t needed) {
     if (needed < faceCapacity) return 0;
-    const std::int32_t grown = GrownCapacity(faceCapacity, needed, FaceCapacityStep);
+    const std::int64_t grown = GrownCapacity(faceCapacity, needed, FaceCapacityStep);
     try {
         Resize(faceTable, grown);
     } catch (const std::bad_alloc&) {
         GrowthFailed(owner, "Too many faces");
     }
-    faceCapacity = grown;
+    faceCapacity = static_cast<std::int32_t>(grown);
     return 0;
 }
 
 int EnsureListCapacity(HWND owner, std::int32_t needed) {
     if (needed < listCapacity) return 0;
-    const std::int32_t grown = GrownCapacity(listCapacity, needed, ListCapacityStep);
+    const std::int64_t grown = GrownCapacity(listCapacity, needed, ListCapacityStep);
     try {
         Resize(faceVertexList, grown);
     } catch (const std::bad_alloc&) {
         GrowthFailed(owner, "Not enough memory for face table");
     }
-    listCapacity = grown;
+    listCapacity = static_cast<std::int32_t>(grown);
     return 0;
 }
 

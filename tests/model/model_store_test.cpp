@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "model/axis_marks.h"
 #include "model/point_list.h"
 #include "platform/headless/headless_host.h"
@@ -97,6 +99,13 @@ TEST_F(ModelStoreTest, GrowthFailureShowsTheTablesMessageThenRaisesOutOfMemory) 
         EXPECT_EQ(host.messageBoxes[0].caption, "Error");
         EXPECT_EQ(host.messageBoxes[0].style & 0xF0, MB_ICONERROR);
     }
+    // A capacity beyond 32 bits cannot be had either.
+    ResetModel();
+    host.messageBoxes.clear();
+    EXPECT_THROW(EnsureListCapacity(nullptr, INT32_MAX), FatalError);
+    ASSERT_EQ(host.messageBoxes.size(), 1u);
+    EXPECT_EQ(host.messageBoxes[0].text, "Not enough memory for face table");
+    EXPECT_EQ(listCapacity, 0);
     // The vertex table failed as a whole: its arrays still match the recorded capacity.
     ResetModel();
     AddVertices(3);
