@@ -26,7 +26,25 @@
 //   window closed      PostMessage(main, WM_CLOSE, 0, 0)
 //   in a dialog        TypeIntoEdit(control, text), ClickDialogButton(control),
 //                      ScrollDialogBar(control, SB_..., pos), ResizeClientArea(dialog, w, h),
-//                      SendMessage(dialog, WM_CLOSE, 0, 0) for the title bar's close button
+//                      SendMessage(dialog, WM_CLOSE, 0, 0) for the title bar's close button,
+//                      PostInputMessage(dialog, WM_KEYDOWN, VK_RETURN / VK_ESCAPE, 1, 0)
+//
+// Reading the state to show (struct Window in platform/window.h, struct Menu in menu.h):
+//   main window        GetMainWindow(); ->text (title), ->framebuffer (client pixels,
+//                      0x00RRGGBB, clientWidth x clientHeight), ->menu, ->visible
+//   menu bar           Menu::items: kind (Command, Separator, Popup), id, label (mnemonic marks
+//                      removed), mnemonic, keyText (right-aligned), grayed/disabled, checked,
+//                      popup (a Menu); a top-level Command item is a command on the bar itself
+//   cursor             the class cursor (GetClassCursor(main)) over the client area, replaced
+//                      by GetCursor() while the program has set one with SetCursor (the
+//                      hourglass during long work); stock cursors by StockCursor, resource
+//                      cursors as pictures through GetCursorImage
+//   icon               GetIconImage(windowClass->icon)
+//   dialogs            Window::controls of the dialog: controlKind, id, text, bounds (client
+//                      pixels from the template's dialog units), enabled, visible, checked,
+//                      scrollMin/scrollMax/scrollPos; the dialog's own framebuffer is the
+//                      canvas under the controls (the procedure paints its figures there);
+//                      dialogTemplate->x/y give the position in dialog units
 #pragma once
 
 #include <cstdint>
