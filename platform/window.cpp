@@ -194,7 +194,7 @@ const std::vector<std::string>& ApplicationIconRows() {
             r[static_cast<std::size_t>(i)][0] = r[static_cast<std::size_t>(i)][31] = 'k';
         }
         auto line = [&](int x0, int y0, int x1, int y1) {
-            int n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+            int n = std::max({std::abs(x1 - x0), std::abs(y1 - y0), 1});
             for (int k = 0; k <= n; ++k)
                 r[static_cast<std::size_t>(y0 + (y1 - y0) * k / n)]
                  [static_cast<std::size_t>(x0 + (x1 - x0) * k / n)] = 'y';

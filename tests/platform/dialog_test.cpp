@@ -41,6 +41,7 @@ struct DialogLog {
     int inits = 0;
     int value = 0;
     std::vector<int> editChanges;   // the value after each EN_CHANGE
+    bool editSenderRight = true;    // lParam of every EN_CHANGE was the edit's HWND
     struct Scroll {
         WORD code;
         int pos;
@@ -70,6 +71,7 @@ LRESULT TestDialogProc(HWND d, UINT m, WPARAM wp, LPARAM lp) {
                 bool ok = false;
                 int v = GetDlgItemInt(d, kEdit, &ok, true);
                 if (ok) dlog.value = v;
+                if (reinterpret_cast<HWND>(lp) != GetDlgItem(d, kEdit)) dlog.editSenderRight = false;
                 dlog.editChanges.push_back(dlog.value);
                 return 1;
             }
@@ -165,6 +167,7 @@ TEST_F(Dialogs, ModalDialogDrivenFromItsTemplate) {
 
     EXPECT_EQ(result, 142);
     EXPECT_EQ(dlog.editChanges, (std::vector<int>{5, 42, 42}));
+    EXPECT_TRUE(dlog.editSenderRight);
     ASSERT_EQ(dlog.scrolls.size(), 3u);
     EXPECT_EQ(dlog.scrolls[0].code, SB_LINEDOWN);
     EXPECT_EQ(dlog.scrolls[0].pos, 180);  // the current position

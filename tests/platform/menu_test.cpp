@@ -127,7 +127,10 @@ TEST_F(Menus, AcceleratorsTurnKeysIntoCommands) {
         std::vector<int> commands;
         bool keyDownReached = false;
         for (const auto& r : Log()) {
-            if (r.message == WM_COMMAND) commands.push_back(LOWORD(r.wParam));
+            if (r.message == WM_COMMAND) {
+                commands.push_back(LOWORD(r.wParam));
+                EXPECT_EQ(HIWORD(r.wParam), 1) << "from an accelerator";
+            }
             if (r.message == WM_KEYDOWN) keyDownReached = true;
         }
         if (c.command) {
