@@ -235,9 +235,9 @@ struct PAINTSTRUCT {
 bool InvalidateRect(HWND window, const RECT* rect, bool erase);
 bool ValidateRect(HWND window, const RECT* rect);   // nullptr: the whole window
 bool GetUpdateRect(HWND window, RECT* rect, bool erase);
-// Gives a DC over the window's framebuffer (clipped to nothing by region: the whole client area
-// is drawable), erases the invalid rectangle with the class background brush (white for dialogs)
-// when erasing was asked, and validates the window.
+// Gives a DC over the window's framebuffer (not clipped to the update rectangle: the whole
+// client area is drawable), erases the invalid rectangle with the class background brush
+// (white for dialogs) when erasing was asked, and validates the window.
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
 bool EndPaint(HWND window, const PAINTSTRUCT* paint);   // frees the DC, presents the window
 HDC GetDC(HWND window);
