@@ -682,7 +682,11 @@ void EndProgram() {
 
 int TesmoMain(HINSTANCE instance, const std::string& fileToOpen, int showCommand) {
     if (StartProgram(instance, showCommand) == nullptr) return 0;
-    if (!fileToOpen.empty()) OpenChosenFile(CmdOpen, fileToOpen);
+    if (!fileToOpen.empty()) {
+        // As when Open is chosen from the menu: the command takes the start screen away.
+        appState.StartScreenShown = false;
+        OpenChosenFile(CmdOpen, fileToOpen);
+    }
     const int code = RunMessageLoop();
     EndProgram();
     return code;
