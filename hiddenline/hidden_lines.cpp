@@ -17,6 +17,7 @@
 
 ZoomRectangle zoomRectangle;
 std::size_t edgeSetGrowthLimit = 0;
+bool hiddenLineCandidateFilter = true;
 
 namespace {
 
@@ -331,12 +332,41 @@ int DrawHiddenLines(HWND owner, HDC surface) {
     SetStatusTitle(EscapeHint);
 
     // H10. The candidate list is rebuilt per edge; whether a triangle is in it already is kept
-    // in a mark per triangle (the number of the edge that last listed it) instead of a linear
-    // search of the list, which gives the same list in the same order without quadratic cost.
-    std::vector<std::int32_t> listedFor;
-    Allocate(listedFor, static_cast<std::size_t>(std::max(s, 1)));
-    std::fill(listedFor.begin(), listedFor.end(), -1);
+    // in a mark per triangle (a number per gathering) instead of a linear search of the list,
+    // which gives the same list in the same order without quadratic cost.
+    //
+    // Most candidates of a cell lie far from a short edge, and the segment test would only pass
+    // them over by its screen-box test, piece after piece. They are left out of the list when
+    // that is certain to change nothing: every piece of the edge lies inside the edge's box,
+    // except that each split may round a computed end up to 1 unit beyond its upper x or y
+    // (the crossing parameter stays within 0..1 and the rounding truncates towards zero). A
+    // chain of splits only goes through candidates that intersect the pieces, each at a smaller
+    // list position, so when no more than `margin` candidates reach into the box widened upwards
+    // by `margin`, no piece ever leaves that widened box, and a triangle wholly outside it
+    // passes the box test for every piece. The tests that are left run in the same order on the
+    // same pieces: the picture is the same. Otherwise a wider margin is tried, then none.
+    struct TriangleBox {
+        std::int16_t xmin, xmax, ymin, ymax;
+    };
+    std::vector<TriangleBox> boxes;
+    Allocate(boxes, static_cast<std::size_t>(std::max(s, 1)));
+    for (int t = 0; t < s; ++t) {
+        const VertexInfo& v1 = vertexTable.info[triangles[t].V1];
+        const VertexInfo& v2 = vertexTable.info[triangles[t].V2];
+        const VertexInfo& v3 = vertexTable.info[triangles[t].V3];
+        boxes[t] = {std::min({v1.screenX, v2.screenX, v3.screenX}),
+                    std::max({v1.screenX, v2.screenX, v3.screenX}),
+                    std::min({v1.screenY, v2.screenY, v3.screenY}),
+                    std::max({v1.screenY, v2.screenY, v3.screenY})};
+    }
+    std::vector<std::int32_t> listedBy;
+    Allocate(listedBy, static_cast<std::size_t>(std::max(s, 1)));
+    std::fill(listedBy.begin(), listedBy.end(), -1);
+    std::int32_t gathering = 0;
     const int N = screenGrid.N;
+    constexpr std::int32_t NoMargin = -1;
+    constexpr std::int32_t margins[] = {64, 1024, NoMargin};
+
     for (std::int32_t i = 0; i < edges.count; ++i) {
         if (appState.DisplayMode != ModeHiddenLines || EscapePressed()) break;
         const std::int32_t key = edges.entries[i];
@@ -360,35 +390,51 @@ int DrawHiddenLines(HWND owner, HDC surface) {
             std::swap(y1, y2);
         }
         const std::int32_t c1 = GridColumn(x1), c2 = GridColumn(x2);
-        std::int32_t previousRow = GridRow(y1);
-        candidates.clear();
-        for (std::int32_t c = c1; c <= c2; ++c) {
-            const std::int32_t yb =
-                c == c2 ? y2 : Mul32(Sub32(GridColumnStart(c + 1), x1), y2 - y1) / (x2 - x1) + y1;
-            const std::int32_t r = GridRow(yb);
-            // Both ends are vertices in use, so columns and rows lie on the grid; the limits
-            // only keep a slip of rounding from reading outside it.
-            const std::int32_t r1 = std::max<std::int32_t>(std::min(previousRow, r), 0);
-            const std::int32_t r2 = std::min<std::int32_t>(std::max(previousRow, r), N - 1);
-            previousRow = r;
-            if (c < 0 || c >= N) continue;
-            for (std::int32_t row = r1; row <= r2; ++row) {
-                const std::vector<std::int16_t>& cell = screenGrid.cell(c, row);
-                if (cell.empty()) continue;
-                for (int w = 2; w < cell[1]; ++w) {
-                    const std::int16_t t = cell[w];
-                    if (listedFor[t] == i) continue;
-                    listedFor[t] = i;
-                    if (candidates.size() == candidates.capacity()) {
-                        try {
-                            candidates.reserve(candidates.capacity() + CandidateStep);
-                        } catch (const std::bad_alloc&) {
-                            RaiseOutOfMemory();
+        const std::int32_t xlo = x1, xhi = x2;
+        const std::int32_t ylo = std::min(y1, y2), yhi = std::max(y1, y2);
+
+        for (const std::int32_t margin : margins) {
+            if (!hiddenLineCandidateFilter && margin != NoMargin) continue;
+            ++gathering;
+            candidates.clear();
+            std::int32_t previousRow = GridRow(y1);
+            for (std::int32_t c = c1; c <= c2; ++c) {
+                const std::int32_t yb =
+                    c == c2 ? y2
+                            : Mul32(Sub32(GridColumnStart(c + 1), x1), y2 - y1) / (x2 - x1) + y1;
+                const std::int32_t r = GridRow(yb);
+                // Both ends are vertices in use, so columns and rows lie on the grid; the limits
+                // only keep a slip of rounding from reading outside it.
+                const std::int32_t r1 = std::max<std::int32_t>(std::min(previousRow, r), 0);
+                const std::int32_t r2 = std::min<std::int32_t>(std::max(previousRow, r), N - 1);
+                previousRow = r;
+                if (c < 0 || c >= N) continue;
+                for (std::int32_t row = r1; row <= r2; ++row) {
+                    const std::vector<std::int16_t>& cell = screenGrid.cell(c, row);
+                    if (cell.empty()) continue;
+                    for (int w = 2; w < cell[1]; ++w) {
+                        const std::int16_t t = cell[w];
+                        if (margin != NoMargin) {
+                            const TriangleBox& box = boxes[t];
+                            if (box.xmin >= xhi + margin || box.xmax <= xlo ||
+                                box.ymin >= yhi + margin || box.ymax <= ylo)
+                                continue;
                         }
+                        if (listedBy[t] == gathering) continue;
+                        listedBy[t] = gathering;
+                        if (candidates.size() == candidates.capacity()) {
+                            try {
+                                candidates.reserve(candidates.capacity() + CandidateStep);
+                            } catch (const std::bad_alloc&) {
+                                RaiseOutOfMemory();
+                            }
+                        }
+                        candidates.push_back(t);
                     }
-                    candidates.push_back(t);
                 }
             }
+            if (margin == NoMargin || static_cast<std::int32_t>(candidates.size()) <= margin)
+                break;
         }
 
         segmentInputs.candidates = candidates.data();

@@ -50,6 +50,10 @@ void FreeEdges(segsettype& set);
 // (0: no limit).
 extern std::size_t edgeSetGrowthLimit;
 
+// Tests only: false gathers every triangle of the edge's cells as candidate, without leaving
+// out those that the segment test would certainly pass over (the picture must not change).
+extern bool hiddenLineCandidateFilter;
+
 // Gives the L triangles of one face in `buffer` (three vertex numbers each) their plane: the
 // plane of the first of triangles L/2..L-1 that turns counter-clockwise on the screen (else the
 // last one) is stored in planes[p], and triangles[s..s+L) get the vertex numbers, the depth key

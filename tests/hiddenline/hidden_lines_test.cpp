@@ -330,3 +330,71 @@ TEST_F(PlaneTest, TheFacesPlaneHasTheEyeInFrontAndAFlatTriangleHidesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+using draw_test::DrawTest;
+using draw_test::RecordingSurface;
+
+class CandidateFilterTest : public DrawTest {
+protected:
+    void TearDown() override {
+        hiddenLineCandidateFilter = true;
+        DrawTest::TearDown();
+    }
+    std::vector<std::vector<long>> Strokes(bool filter) {
+        hiddenLineCandidateFilter = filter;
+        appState.DisplayMode = ModeHiddenLines;
+        RecordingSurface surface(1280, 960);
+        viewState.PrevRho = 0;
+        viewState.ScreenCoordsStale = 1;
+        EXPECT_EQ(ComputeView(main, surface.dc, viewpoint, ModeHiddenLines), 0);
+        EXPECT_EQ(DrawLinePicture(main, surface.dc, ModeHiddenLines), 0);
+        std::vector<std::vector<long>> out;
+        for (const PrintedOp& op : surface.Lines(RGB(0, 0, 0))) {
+            out.emplace_back();
+            for (const POINT& p : op.points) {
+                out.back().push_back(p.x);
+                out.back().push_back(p.y);
+            }
+        }
+        return out;
+    }
+};
+
+// A lumpy closed surface with many overlapping faces, seen from several sides: leaving out the
+// far candidates must not change a single stroke.
+TEST_F(CandidateFilterTest, LeavingOutFarCandidatesChangesNoStroke) {
+    std::string text;
+    const int rings = 14, around = 28;
+    int v = 0;
+    for (int k = 0; k <= rings; ++k)
+        for (int j = 0; j < around; ++j) {
+            const double t = 3.14159265358979 * k / rings, p = 6.28318530717959 * j / around;
+            const double r = 1 + 0.35 * std::sin(5 * p) * std::sin(3 * t);
+            char line[100];
+            std::snprintf(line, sizeof line, "%d %f %f %f\r\n", ++v, r * std::sin(t) * std::cos(p),
+                          r * std::sin(t) * std::sin(p), r * std::cos(t));
+            text += line;
+        }
+    text += "Faces:\r\n";
+    for (int k = 0; k < rings; ++k)
+        for (int j = 0; j < around; ++j) {
+            const int a = k * around + j + 1, b = k * around + (j + 1) % around + 1;
+            text += " " + std::to_string(a) + " " + std::to_string(a + around) + " " +
+                    std::to_string(b + around) + " " + std::to_string(b) + ".\r\n";
+        }
+    // A few segments crossing it.
+    text += " 1 " + std::to_string(v) + ".\r\n";
+    LoadModel(text);
+    for (auto [theta, phi] : {std::pair{20.0f, 70.0f}, {130.0f, 100.0f}, {250.0f, 30.0f}}) {
+        viewpoint.theta = theta;
+        viewpoint.phi = phi;
+        const auto all = Strokes(false);
+        const auto filtered = Strokes(true);
+        EXPECT_GT(all.size(), 100u);
+        EXPECT_EQ(filtered, all) << theta << "/" << phi;
+    }
+}
+
+}  // namespace
