@@ -1,6 +1,7 @@
 #include "hiddenline/hidden_lines.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -359,6 +360,18 @@ int DrawHiddenLines(HWND owner, HDC surface) {
                     std::min({v1.screenY, v2.screenY, v3.screenY}),
                     std::max({v1.screenY, v2.screenY, v3.screenY})};
     }
+    // The boxes again in the order of each cell's list, so the gathering reads them in a row.
+    std::array<std::vector<TriangleBox>, MaxGridSize * MaxGridSize> cellBoxes;
+    for (std::size_t k = 0; k < cellBoxes.size(); ++k) {
+        const std::vector<std::int16_t>& cell = screenGrid.cells[k];
+        if (cell.empty()) continue;
+        try {
+            cellBoxes[k].reserve(static_cast<std::size_t>(cell[1] - 2));
+        } catch (const std::bad_alloc&) {
+            RaiseOutOfMemory();
+        }
+        for (int w = 2; w < cell[1]; ++w) cellBoxes[k].push_back(boxes[cell[w]]);
+    }
     std::vector<std::int32_t> listedBy;
     Allocate(listedBy, static_cast<std::size_t>(std::max(s, 1)));
     std::fill(listedBy.begin(), listedBy.end(), -1);
@@ -412,10 +425,11 @@ int DrawHiddenLines(HWND owner, HDC surface) {
                 for (std::int32_t row = r1; row <= r2; ++row) {
                     const std::vector<std::int16_t>& cell = screenGrid.cell(c, row);
                     if (cell.empty()) continue;
+                    const TriangleBox* cellBox = cellBoxes[c * MaxGridSize + row].data();
                     for (int w = 2; w < cell[1]; ++w) {
                         const std::int16_t t = cell[w];
                         if (margin != NoMargin) {
-                            const TriangleBox& box = boxes[t];
+                            const TriangleBox& box = cellBox[w - 2];
                             if (box.xmin >= xhi + margin || box.xmax <= xlo ||
                                 box.ymin >= yhi + margin || box.ymax <= ylo)
                                 continue;
