@@ -185,10 +185,13 @@ constexpr unsigned StopIcon = MB_OK | MB_ICONSTOP;
 bool ReadWholeFile(const std::string& name, std::string& contents) {
     const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
+    // Only regular files: a device such as /dev/zero would never end.
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-        contents.reserve(static_cast<std::size_t>(info.st_size));
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
     }
+    contents.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[1 << 16];
     bool ok = true;
     for (;;) {

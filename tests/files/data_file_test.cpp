@@ -477,6 +477,13 @@ TEST_F(DataFileTest, CannotOpenLeavesTheModelAlone) {
     EXPECT_EQ(host.messageBoxes[0].style & 0xF0, MB_ICONSTOP);
     EXPECT_EQ(nVertexSlots, 4);
     EXPECT_EQ(viewpoint.theta, 20.0f);  // the angles are reset whatever happens
+    // Folders and devices are no data files (a device might never end).
+    fs::create_directory(dir / "folder.dat");
+    EXPECT_EQ(LoadDataFile(nullptr, Path("folder.dat"), LoadModeOpen, distance), 1);
+    EXPECT_EQ(host.messageBoxes.back().text, "Cannot open file " + Path("folder.dat"));
+    EXPECT_EQ(LoadDataFile(nullptr, "/dev/zero.", LoadModeOpen, distance), 1);
+    EXPECT_EQ(host.messageBoxes.back().text, "Cannot open file /dev/zero");
+    EXPECT_EQ(nVertexSlots, 4);
     try {
         LoadDataFile(nullptr, Path("nothing"), 12, distance);
         ADD_FAILURE() << "no FatalError";
