@@ -24,6 +24,7 @@
 #include "shell/command_handlers.h"
 #include "shell/command_ids.h"
 #include "shell/menus.h"
+#include "shell/mouse.h"
 #include "view/draw_picture.h"
 #include "view/drawing_objects.h"
 #include "view/viewing.h"
@@ -539,7 +540,8 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void InstallSelectionHooks() {
-    selectionHooks.drawSelectionMarks = [](HWND) { DrawSelectionMarks(); };
+    // Only the selection markers: DeselectAll takes the marks off through eraseAxisMarks.
+    selectionHooks.drawSelectionMarks = [](HWND window) { DrawSelectionMarkers(window); };
     selectionHooks.eraseAxisMarks = [](HWND) { EraseAxisMarks(); };
     selectionHooks.restoreTitle = [] { RestoreTitle(); };
     selectionHooks.enableUndo = [](bool enable) { EnableUndo(enable); };
