@@ -3,8 +3,13 @@
 // is part of the program; until then it returns 0, as a cancelled dialog does.
 #include "shell/command_handlers.h"
 
+#include "shell/app_state.h"
+#include "view/viewpoint_dialog.h"
+
 int RunNewBoxDialog() { return 0; }
-int RunViewpointDialog() { return 0; }
+int RunViewpointDialog() {
+    return DialogBox(appState.Instance, ViewpointDialogName, appState.MainWindow, SCROLLPROC);
+}
 int RunMoveDialog() { return 0; }
 int RunStretchDialog() { return 0; }
 int RunRotateDialog() { return 0; }

@@ -1,0 +1,386 @@
+#include "view/hidden_faces.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <vector>
+
+#include "model/fatal_error.h"
+#include "model/model_store.h"
+#include "platform/platform.h"
+#include "shell/menus.h"
+#include "view/face_picture.h"
+#include "view/viewing.h"
+
+std::size_t hiddenFaceBufferLimit = 0;
+int hiddenFaceTilesUsed = 0;
+
+namespace {
+
+// Tiles are at most this many pixels wide and high, and there are at most 10 x 10 of them.
+constexpr int LargestTileSide = 16383;
+constexpr int LargestTiling = 10;
+
+// The depth value of inverse eye depth w: 1 at the farthest vertex, 32668 at the nearest,
+// larger meaning nearer. `zScale` 0 (no depth range) makes every depth 1.
+struct DepthScale {
+    double wFar = 0;
+    double zScale = 0;
+
+    std::uint16_t operator()(double w) const {
+        const double d = (w - wFar) * zScale + 1;
+        // Inside the depth range the value is 1..32668; rounding at the range's ends and a
+        // vertex at the eye must not wrap it into something nearer than everything.
+        if (!(d >= 1)) return 1;
+        if (d >= 65535) return 65535;
+        return static_cast<std::uint16_t>(d);
+    }
+};
+
+struct TileRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The depth buffer of one tile: a triangle number (-1 none) and a depth value (0 nothing) per
+// pixel. Triangle numbers are 32-bit so that pictures of more than 32767 triangles stay right.
+struct TileBuffer {
+    std::vector<std::int32_t> triangle;
+    std::vector<std::uint16_t> depth;
+
+    bool Obtain(std::size_t cells) {
+        if (hiddenFaceBufferLimit != 0 && cells > hiddenFaceBufferLimit) return false;
+        try {
+            triangle.resize(cells);
+            depth.resize(cells);
+        } catch (const std::bad_alloc&) {
+            Release();
+            return false;
+        }
+        return true;
+    }
+    void Release() {
+        std::vector<std::int32_t>().swap(triangle);
+        std::vector<std::uint16_t>().swap(depth);
+    }
+};
+
+// Pixel positions and the pixel bounding box of every triangle.
+struct PixelTriangle {
+    POINT p[3];
+    int xmin, xmax, ymin, ymax;
+};
+
+class HiddenFacePicture {
+public:
+    HiddenFacePicture(HWND owner, HDC surface, const TriangleRecord* triangles, std::int32_t count)
+        : owner_(owner), surface_(surface), triangles_(triangles), count_(count) {}
+
+    void Draw();
+
+private:
+    void MeasureSurface();
+    void ProjectTriangles();
+    TileRect Tile(int c, int r, int N) const;
+    void DrawTile(const TileRect& tile, int N);
+    void Rasterise(std::int32_t k, const TileRect& tile);
+    void OutputTile(const TileRect& tile);
+    void FillRun(std::int32_t k, int x0, int x1, int y);
+    void ProgressBand(int percent, HBRUSH brush);
+    void PixelMapping();
+    void LogicalMapping();
+
+    HWND owner_;
+    HDC surface_;
+    const TriangleRecord* triangles_;
+    std::int32_t count_;
+    DepthScale depthOf_;
+    RECT client_{};
+    std::vector<PixelTriangle> pixels_;
+    TileBuffer buffer_;
+    POINT windowOrg_{};
+};
+
+void HiddenFacePicture::MeasureSurface() {
+    if (owner_ == nullptr || !GetClientRect(owner_, &client_)) {
+        client_ = RECT{0, 0, GetDeviceCaps(surface_, HORZRES), GetDeviceCaps(surface_, VERTRES)};
+    }
+}
+
+void HiddenFacePicture::ProjectTriangles() {
+    pixels_.resize(static_cast<std::size_t>(count_));
+    for (std::int32_t k = 0; k < count_; ++k) {
+        const TriangleRecord& tr = triangles_[k];
+        PixelTriangle& pt = pixels_[k];
+        const std::int16_t v[3] = {tr.V1, tr.V2, tr.V3};
+        for (int i = 0; i < 3; ++i)
+            pt.p[i] = POINT{vertexTable.info[v[i]].screenX, vertexTable.info[v[i]].screenY};
+        LPtoDP(surface_, pt.p, 3);
+        pt.xmin = std::min({pt.p[0].x, pt.p[1].x, pt.p[2].x});
+        pt.xmax = std::max({pt.p[0].x, pt.p[1].x, pt.p[2].x});
+        pt.ymin = std::min({pt.p[0].y, pt.p[1].y, pt.p[2].y});
+        pt.ymax = std::max({pt.p[0].y, pt.p[1].y, pt.p[2].y});
+    }
+}
+
+// The pixel rectangle of tile (c, r) of an N x N cut of the screen grid's rectangle, limited to
+// the surface: what lies beyond it is never seen, and no zoom can make a tile too large.
+TileRect HiddenFacePicture::Tile(int c, int r, int N) const {
+    screenGrid.N = static_cast<std::int16_t>(N);
+    POINT corners[2] = {
+        {static_cast<int>(GridColumnStart(c)), static_cast<int>(GridRowStart(r + 1))},
+        {static_cast<int>(GridColumnStart(c + 1)), static_cast<int>(GridRowStart(r))}};
+    LPtoDP(surface_, corners, 2);
+    TileRect t{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+    t.left = std::max(t.left, static_cast<int>(client_.left));
+    t.top = std::max(t.top, static_cast<int>(client_.top));
+    t.right = std::min(t.right, static_cast<int>(client_.right));
+    t.bottom = std::min(t.bottom, static_cast<int>(client_.bottom));
+    if (t.right < t.left) t.right = t.left;
+    if (t.bottom < t.top) t.bottom = t.top;
+    return t;
+}
+
+void HiddenFacePicture::Draw() {
+    SetGridRectangle();
+    const double wNear = 1 / viewState.EyeZMin;
+    depthOf_.wFar = 1 / viewState.EyeZMax;
+    // All vertices at one eye depth (or one at the eye itself) leave no depth range to scale:
+    // every depth value is then 1, and where triangles meet the first one written stays.
+    const double range = wNear - depthOf_.wFar;
+    depthOf_.zScale = range > 0 && std::isfinite(range) ? 32667 / range : 0;
+
+    MeasureSurface();
+    SetStatusTitle(FacePictureEscapeHint);
+
+    // The tiling: the fewest tiles per side whose largest tile buffer can be obtained.
+    int N = 1;
+    for (;;) {
+        if (FacePictureStopRequested()) return;
+        int maxW = 0, maxH = 0;
+        for (int c = 0; c < N; ++c) {
+            for (int r = 0; r < N; ++r) {
+                const TileRect t = Tile(c, r, N);
+                maxW = std::max(maxW, t.right - t.left);
+                maxH = std::max(maxH, t.bottom - t.top);
+            }
+        }
+        if (maxW <= LargestTileSide && maxH <= LargestTileSide &&
+            buffer_.Obtain(static_cast<std::size_t>(maxW) * static_cast<std::size_t>(maxH)))
+            break;
+        buffer_.Release();
+        if (++N > LargestTiling) RaiseOutOfMemory();
+    }
+    hiddenFaceTilesUsed = N;
+
+    ProjectTriangles();
+    windowOrg_ = GetWindowOrg(surface_);
+
+    for (int c = 0; c < N; ++c) {
+        for (int r = N - 1; r >= 0; --r) {
+            if (FacePictureStopRequested()) break;
+            DrawTile(Tile(c, r, N), N);
+        }
+    }
+    buffer_.Release();
+}
+
+void HiddenFacePicture::DrawTile(const TileRect& tile, int N) {
+    const int W = tile.right - tile.left, H = tile.bottom - tile.top;
+    const std::size_t cells = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
+    std::fill_n(buffer_.triangle.begin(), cells, -1);
+    std::fill_n(buffer_.depth.begin(), cells, std::uint16_t{0});
+
+    const std::int32_t step = std::max<std::int32_t>(count_ / 20, 1);
+    HBRUSH yellow = nullptr, red = nullptr, blue = nullptr;
+    if (N == 1) {
+        yellow = CreateSolidBrush(RGB(255, 255, 0));
+        red = CreateSolidBrush(RGB(255, 0, 0));
+        blue = CreateSolidBrush(RGB(0, 0, 255));
+        ProgressBand(100, yellow);
+    }
+    for (std::int32_t k = 0; k < count_; ++k) {
+        if (N > 1) {
+            // With several tiles a tile takes only the triangles that reach it; the table order
+            // is kept, so the picture is the one a single tile gives.
+            const PixelTriangle& pt = pixels_[k];
+            if (pt.xmax < tile.left || pt.xmin >= tile.right || pt.ymax <= tile.top ||
+                pt.ymin >= tile.bottom)
+                continue;
+        }
+        if (FacePictureStopRequested()) break;
+        if (N == 1 && k % step == 0)
+            ProgressBand(static_cast<int>(static_cast<std::int64_t>(k) * 100 / count_), red);
+        if (W > 0 && H > 0) Rasterise(k, tile);
+    }
+    if (N == 1) {
+        ProgressBand(100, blue);
+        DeleteObject(yellow);
+        DeleteObject(red);
+        DeleteObject(blue);
+    }
+    if (W > 0 && H > 0) OutputTile(tile);
+}
+
+void HiddenFacePicture::ProgressBand(int percent, HBRUSH brush) {
+    HGDIOBJ previousPen = SelectObject(surface_, GetStockObject(NULL_PEN));
+    HBRUSH previousBrush = SelectObject(surface_, brush);
+    // The null pen leaves the right and bottom pixel of the rectangle out; the band reaches
+    // the full width all the same (its logical width exceeds the picture).
+    Rectangle(surface_, -16000, 800, 320 * percent - 16000, -800);
+    if (previousBrush != nullptr) SelectObject(surface_, previousBrush);
+    if (previousPen != nullptr) SelectObject(surface_, previousPen);
+}
+
+// One triangle into the tile's depth buffer. Rows and edges are found in floating point once
+// per row; along a row the depth value is stepped with integer additions and an error term.
+void HiddenFacePicture::Rasterise(std::int32_t k, const TileRect& tile) {
+    const PixelTriangle& pt = pixels_[k];
+    const TriangleRecord& tr = triangles_[k];
+    const std::int16_t vertex[3] = {tr.V1, tr.V2, tr.V3};
+
+    int t = 0, b = 0;
+    for (int i = 1; i < 3; ++i) {
+        if (pt.p[i].y < pt.p[t].y) t = i;
+        if (pt.p[i].y > pt.p[b].y) b = i;
+    }
+    const bool sideFlag = (b + 1) % 3 == t;
+    const int m = ((sideFlag ? t : b) + 1) % 3;
+
+    const int yt = pt.p[t].y, ym = pt.p[m].y, yb = pt.p[b].y;
+    const int yStart = std::max(yt, tile.top);
+    const int yEnd = std::min(yb, tile.bottom);
+    if (yStart >= yEnd) return;
+
+    double z[3];
+    for (int i = 0; i < 3; ++i) z[i] = FromDepthInt(vertexTable.info[vertex[i]].depth);
+    if (z[0] == 0 || z[1] == 0 || z[2] == 0) {
+        for (double& zi : z) zi += 1e-8;
+    }
+    const double w[3] = {1 / z[0], 1 / z[1], 1 / z[2]};
+
+    // x = y*s + o along an edge, and w = y*dw + cw.
+    struct Edge {
+        double s = 0, o = 0, dw = 0, cw = 0;
+    };
+    const auto xEdge = [&](int from, int to, double offset) {
+        Edge e;
+        const double x1 = pt.p[from].x, y1 = pt.p[from].y;
+        const double x2 = pt.p[to].x, y2 = pt.p[to].y;
+        e.s = (x2 - x1) / (y2 - y1);
+        e.o = x1 - y1 * e.s + offset;
+        return e;
+    };
+    const auto wEdge = [&](Edge e, int from, int to) {
+        const double y1 = pt.p[from].y, y2 = pt.p[to].y;
+        e.dw = (w[to] - w[from]) / ((y2 - y1) + 1e-9);
+        e.cw = w[from] - y1 * e.dw;
+        return e;
+    };
+
+    Edge upperLeft, upperRight, lowerLeft, lowerRight;
+    if (ym > yStart) {
+        upperLeft = sideFlag ? wEdge(xEdge(t, m, 0.5), t, m) : wEdge(xEdge(t, b, 0.5), t, b);
+        upperRight = sideFlag ? wEdge(xEdge(t, b, 1.0), t, b) : wEdge(xEdge(t, m, 1.0), t, m);
+    }
+    if (ym < yEnd) {
+        lowerLeft = sideFlag ? wEdge(xEdge(m, b, 0.5), m, b) : wEdge(xEdge(t, b, 0.5), t, b);
+        lowerRight = sideFlag ? wEdge(xEdge(t, b, 1.0), t, b) : wEdge(xEdge(m, b, 1.0), m, b);
+    }
+
+    const int W = tile.right - tile.left;
+    for (int y = yStart; y < yEnd; ++y) {
+        const Edge& L = y < ym ? upperLeft : lowerLeft;
+        const Edge& R = y < ym ? upperRight : lowerRight;
+        const int xa = static_cast<int>(y * L.s + L.o);
+        const int xb = static_cast<int>(y * R.s + R.o);
+        const int x0 = std::max(xa, tile.left);
+        const int x1 = std::min(xb, tile.right);
+        if (x0 >= x1) continue;
+        const int dx = xb - xa;  // > 0, since x0 < x1 implies xa < xb
+        const double wa = y * L.dw + L.cw;
+        const double wb = y * R.dw + R.cw;
+        const std::uint16_t da = depthOf_(wa), db = depthOf_(wb);
+        const bool neg = db < da;
+        const int diff = neg ? da - db : db - da;
+        const auto q = static_cast<std::uint16_t>(neg ? -(diff / dx) : diff / dx);
+        const int r2 = 2 * (diff % dx);
+        std::uint16_t d = depthOf_((x0 - xa) * (wb - wa) / (dx + 1e-6) + wa);
+        int err = 0;
+
+        const std::size_t row = static_cast<std::size_t>(y - tile.top) * static_cast<std::size_t>(W);
+        std::int32_t* cellTriangle = buffer_.triangle.data() + row - tile.left;
+        std::uint16_t* cellDepth = buffer_.depth.data() + row - tile.left;
+        for (int x = x0; x < x1; ++x) {
+            if (cellDepth[x] < d) {
+                cellDepth[x] = d;
+                cellTriangle[x] = k;
+            }
+            d = static_cast<std::uint16_t>(d + q);
+            err += r2;
+            if (err > dx) {
+                d = static_cast<std::uint16_t>(neg ? d - 1 : d + 1);
+                err -= 2 * dx;
+            }
+        }
+    }
+}
+
+void HiddenFacePicture::PixelMapping() {
+    SetMapMode(surface_, MM_TEXT);
+    SetWindowOrg(surface_, 0, 0);
+    SetViewportOrg(surface_, 0, 0);
+}
+
+void HiddenFacePicture::LogicalMapping() {
+    const ViewState& v = viewState;
+    SetMapMode(surface_, MM_ISOTROPIC);
+    SetWindowOrg(surface_, windowOrg_.x, windowOrg_.y);
+    SetViewportOrg(surface_, v.ViewportOrgX, v.ViewportOrgY);
+    SetViewportExt(surface_, v.ClientWidth, -v.ClientHeight);
+    SetWindowExt(surface_, v.WindowExtX, v.WindowExtY);
+}
+
+void HiddenFacePicture::FillRun(std::int32_t k, int x0, int x1, int y) {
+    const PlaneRecord* plane = triangles_[k].plane;
+    const RECT r{x0, y, x1 + 1, y + 1};
+    FillRect(surface_, &r, ShadeBrush(plane != nullptr ? plane->shade : 0));
+}
+
+// The tile's pixels as horizontal runs of equal triangle, one rectangle each.
+void HiddenFacePicture::OutputTile(const TileRect& tile) {
+    const int W = tile.right - tile.left;
+    PixelMapping();
+    for (int y = tile.top; y < tile.bottom; ++y) {
+        const std::int32_t* cell =
+            buffer_.triangle.data() + static_cast<std::size_t>(y - tile.top) * W - tile.left;
+        std::int32_t cur = -1;
+        int start = 0, last = 0;
+        for (int x = tile.left; x < tile.right; ++x) {
+            const std::int32_t i = cell[x];
+            if (i >= 0) {
+                if (cur < 0) {
+                    cur = i;
+                    start = x;
+                } else if (i != cur) {
+                    FillRun(cur, start, last, y);
+                    cur = i;
+                    start = x;
+                }
+                last = x;
+                if (x == tile.right - 1) FillRun(cur, start, x, y);
+            } else if (cur >= 0) {
+                FillRun(cur, start, last, y);
+                cur = -1;
+            }
+        }
+    }
+    LogicalMapping();
+}
+
+}  // namespace
+
+void DrawHiddenFaces(HWND owner, HDC surface, const TriangleRecord* triangles, std::int32_t count) {
+    if (surface == nullptr || triangles == nullptr || count <= 0) return;
+    HiddenFacePicture picture(owner, surface, triangles, count);
+    picture.Draw();
+}

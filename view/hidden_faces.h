@@ -1,0 +1,26 @@
+// The hidden-face algorithm: visibility pixel by pixel with a depth buffer on inverse eye depth.
+//
+// The picture is cut into N x N tiles (N from 1 to 10) so that the buffer of one tile can be
+// obtained; each tile rasterises the triangles that reach it, in table order, keeping at every
+// pixel the nearest triangle (the first one written where two are equally near), and is then
+// written to the surface as horizontal runs of equal triangle, each one rectangle in the
+// triangle's shade. With a single tile a progress band across the picture shows how far the
+// rasterisation has come.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "hiddenline/screen_grid.h"
+#include "platform/gdi/gdi.h"
+
+// Draws triangles[0 .. count-1] (with their planes' shades) on `surface`, whose mapping is the
+// picture's logical mapping. Stops early when the user presses Esc. Raises FatalError
+// "Out of memory" when no tiling up to 10 x 10 gives a buffer that can be obtained.
+void DrawHiddenFaces(HWND owner, HDC surface, const TriangleRecord* triangles, std::int32_t count);
+
+// Tests only: when nonzero, a tile buffer of more than this many cells cannot be obtained, as if
+// memory had run out (this forces the picture into several tiles).
+extern std::size_t hiddenFaceBufferLimit;
+// The number of tiles per side that the last hidden-face drawing used (0 before any).
+extern int hiddenFaceTilesUsed;
