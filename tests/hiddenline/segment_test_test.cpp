@@ -150,11 +150,11 @@ TEST_F(SegmentTestTest, OneEndInsideKeepsOnlyTheOutsidePiece) {
 }
 
 TEST_F(SegmentTestTest, ThePerspectiveDepthOfTheCrossingDecidesWhetherItIsInFront) {
-    // The segment runs from depth 1 (left) to depth 3 (right). With 1/z linear along it, it
-    // meets the plane ze = 2 at mu = 0.75 (x = 1000), beyond the image: where it enters the image
-    // (mu = 0.3125, z = 1.26) it is in front, so this triangle lets all of it pass. Linear
-    // depth would put the entering point at z = 1.625 and the meeting point inside the image.
-    Test(End(-2000, -500, 1), End(2000, -500, 3));
+    // The segment runs from depth 1 (left) to depth 10 (right). With 1/z linear along it, it
+    // enters the image (mu = 0.3125) at z = 1.39, in front of the plane ze = 2, so this triangle
+    // lets all of it pass. Depth linear in mu would put that point at z = 3.8, behind, and cut
+    // the middle out.
+    Test(End(-2000, -500, 1), End(2000, -500, 10));
     ASSERT_EQ(strokes.size(), 1u);
     ExpectStroke(strokes[0], -2000, -500, 2000, -500);
 }
