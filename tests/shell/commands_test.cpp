@@ -201,3 +201,52 @@ TEST_F(ShellTest, GridBoxCommandStartsNewWithThePresentBox) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShellTest, PrintFromThePaintersModeSwitchesToHiddenLinesAndPrintsAPage) {
+    Open(WriteFile("cube.dat", CubeText));
+    Command(CmdPainter);
+    host->AnswerPrinter(2400, 3300);
+    Command(CmdPrint);
+    EXPECT_EQ(appState.DisplayMode, ModeHiddenLines);
+    EXPECT_EQ(CheckedMode(), CmdHiddenLines);
+    EXPECT_EQ(PrintPending, 0);
+    ASSERT_EQ(host->printJobs.size(), 1u);
+    EXPECT_EQ(host->printJobs[0]->pages.size(), 1u);
+    EXPECT_EQ(host->printJobs[0]->docName, "cube.dat");
+}
+
+class CommandLineStartTest : public ShellTest {
+protected:
+    void SetUp() override {
+        startProgram = false;
+        ShellTest::SetUp();
+    }
+};
+
+TEST_F(CommandLineStartTest, AFileNamedAtStartIsOpenedAndShown) {
+    const std::string path = WriteFile("cube.dat", CubeText);
+    int inked = 0;
+    std::int16_t slots = 0;
+    bool startScreen = true;
+    host->QueueInput([&] {
+        inked = InkedPixels();
+        slots = nVertexSlots;
+        startScreen = appState.StartScreenShown;
+        // The first key must not wipe the picture of the opened file.
+        host->Key('A');
+    });
+    host->QueueInput([&] {
+        inked = std::min(inked, InkedPixels());
+        host->Command(CmdExit);
+    });
+    const int code = TesmoMain(nullptr, path, SW_SHOWNORMAL);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(slots, 9);
+    EXPECT_FALSE(startScreen);
+    EXPECT_GT(inked, 0);
+    EXPECT_EQ(GetMainWindow(), nullptr);
+}
+
+}  // namespace

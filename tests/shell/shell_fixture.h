@@ -40,6 +40,7 @@ protected:
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
+        if (!startProgram) return;
         window = StartProgram(nullptr, SW_SHOWNORMAL);
         ASSERT_NE(window, nullptr);
         host->accelerators = ProgramAccelerators();
@@ -127,6 +128,7 @@ protected:
         return n;
     }
 
+    bool startProgram = true;   // false: the test starts the program itself
     std::unique_ptr<HeadlessHost> host;
     HWND window = nullptr;
     std::filesystem::path dir;
