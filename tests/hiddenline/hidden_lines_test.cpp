@@ -398,3 +398,78 @@ TEST_F(CandidateFilterTest, LeavingOutFarCandidatesChangesNoStroke) {
 }
 
 }  // namespace
+
+namespace {
+
+using draw_test::AddScreenVertex;
+using draw_test::DrawTest;
+using draw_test::RecordingSurface;
+
+class HiddenLineLimitsTest : public DrawTest {
+protected:
+    static void AppendLongFace(int entries) {
+        const std::int32_t at = NextFreeListIndex();
+        EnsureListCapacity(nullptr, at + entries + 1);
+        EnsureFaceCapacity(nullptr, nFaces + 1);
+        faceVertexList[at] = static_cast<std::int16_t>(entries);
+        for (int i = 0; i < entries; ++i) faceVertexList[at + 1 + i] = static_cast<std::int16_t>(1 + i % 3);
+        faceTable[nFaces++] = at;
+    }
+};
+
+// Faces that walk round one triangle again and again: only their entry counts matter here.
+TEST_F(HiddenLineLimitsTest, TooManyTrianglesOrATooLongFaceEndTheProgram) {
+    struct Case {
+        int faces, entries;
+        const char* text;
+    };
+    for (const Case& c : {Case{4, 10924, "Too many triangles"},  // 4 x 10922 > 32767
+                          Case{1, 10925, "Out of memory"}}) {    // 10923 x 6 bytes > 65535
+        ClearModel(0);
+        AddScreenVertex(0, 0);
+        AddScreenVertex(3000, 0);
+        AddScreenVertex(0, 3000);
+        for (int f = 0; f < c.faces; ++f) AppendLongFace(c.entries);
+        appState.DisplayMode = ModeHiddenLines;
+        RecordingSurface surface(clientWidth, clientHeight);
+        try {
+            DrawLinePicture(main, surface.dc, ModeHiddenLines);
+            ADD_FAILURE() << "no FatalError for " << c.text;
+        } catch (const FatalError& e) {
+            EXPECT_EQ(e.Text(), c.text);
+        }
+        // Nothing of the drawing is left behind.
+        for (const auto& cell : screenGrid.cells) EXPECT_TRUE(cell.empty());
+    }
+}
+
+class FaceClassificationTest : public DrawTest {};
+
+TEST_F(FaceClassificationTest, AFaceStartingWithCollinearCornersIsJudgedByTheNextCorner) {
+    // Screen points set directly: vertex 5 lies in the middle of the edge 1-2, so the first
+    // three entries of both faces below are collinear on the screen. The first face turns
+    // counter-clockwise (towards the eye), the second is the same square the other way round.
+    viewState.Scale = 1000;
+    viewState.Xmin = viewState.Ymin = -100;
+    viewState.Xmax = viewState.Ymax = 100;
+    viewState.DepthScale = 1000;
+    viewState.EyeZMin = 1;
+    viewState.EyeZMax = 2;
+    struct Case {
+        std::initializer_list<int> face;
+        std::size_t strokes;
+    };
+    for (const Case& c : {Case{{1, 5, 2, 3, 4}, 5u}, Case{{2, 5, 1, 4, 3}, 0u}}) {
+        ClearModel(0);
+        for (auto [x, y] : {std::pair{0, 0}, {4000, 0}, {4000, 4000}, {0, 4000}, {2000, 0}})
+            AddVertex(0, 0, 0, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 500);
+        draw_test::AddFace(c.face);
+        ASSERT_EQ(ScreenTurn(1, 5, 2), 0);
+        appState.DisplayMode = ModeHiddenLines;
+        RecordingSurface surface(clientWidth, clientHeight);
+        ASSERT_EQ(DrawLinePicture(main, surface.dc, ModeHiddenLines), 0);
+        EXPECT_EQ(surface.Lines(RGB(0, 0, 0)).size(), c.strokes) << *c.face.begin();
+    }
+}
+
+}  // namespace
