@@ -1,12 +1,180 @@
-// Face editing, groups and unification, as the Edit menu dispatches them. Each body is filled
-// in by the module that does the work; until then the command does nothing.
-#include "shell/command_handlers.h"
+// Face editing, groups and unification, as the Edit menu dispatches them. The group and unify
+// bodies are filled in by the module that does that work; until then those commands do nothing.
+#include <cstdlib>
+#include <vector>
 
-std::int16_t SelectFace() { return -1; }
-void InsertFaceCommand() {}
-void DeleteCommand() {}
-void DeleteFaceCommand() {}
-void InvisibleCommand() {}
+#include "model/face_editing.h"
+#include "model/fatal_error.h"
+#include "model/model_store.h"
+#include "model/point_list.h"
+#include "platform/platform.h"
+#include "shell/app_state.h"
+#include "shell/command_handlers.h"
+#include "shell/command_ids.h"
+#include "shell/main_window.h"
+#include "shell/menus.h"
+#include "view/draw_picture.h"
+#include "view/viewing.h"
+
+namespace {
+
+// Closes the gaps in the group numbering that deleting vertices can leave: every group number
+// moves down by the number of empty groups below it, so 1..nGroups are all in use again.
+void CloseGroupNumberGaps() {
+    if (nGroups <= 0) return;
+    std::vector<bool> used(static_cast<std::size_t>(nGroups) + 1, false);
+    for (int v = 1; v < nVertexSlots; ++v) {
+        const int g = vertexTable.info[v].group;
+        if (g >= 1 && g <= nGroups) used[g] = true;
+    }
+    std::vector<std::int16_t> lowered(static_cast<std::size_t>(nGroups) + 1, 0);
+    int empty = 0;
+    for (int g = 1; g <= nGroups; ++g) {
+        if (!used[g]) ++empty;
+        lowered[g] = static_cast<std::int16_t>(g - empty);
+    }
+    if (empty == 0) return;
+    for (int v = 1; v < nVertexSlots; ++v) {
+        std::int16_t& g = vertexTable.info[v].group;
+        if (g == VertexNotInUse || g < 1) continue;
+        g = static_cast<std::int16_t>(g <= nGroups ? lowered[g] : g - empty);
+    }
+    nGroups = static_cast<std::int16_t>(nGroups - empty);
+}
+
+void SelectionIsNoFace() {
+    MessageBox(appState.MainWindow, "Selected points do not identify a face", "Error", MB_OK);
+}
+
+}  // namespace
+
+std::int16_t SelectFace() {
+    HWND window = appState.MainWindow;
+    if (PointList.selected <= 0) {
+        MessageBox(window, "No points selected", "Error", MB_OK);
+        return -1;
+    }
+    const int face = FindFaceWithAllSelected();
+    if (face == -1) {
+        MessageBox(window, "No face has all selected points among its vertices",
+                   "Too many points selected", MB_OK);
+        return -1;
+    }
+    if (face == -2) {
+        MessageBox(window, "Face not uniquely determined", "Too few points selected", MB_OK);
+        return -2;
+    }
+    DeselectAll(window);
+    const std::int32_t s = faceTable[face];
+    const int n = faceVertexList[s];
+    for (int i = 1; i <= n; ++i) {
+        const int e = faceVertexList[s + i];
+        AddToPointList(PointList, static_cast<std::int16_t>(e < 0 ? -e : e));
+    }
+    DrawSelectionMarks();
+    return static_cast<std::int16_t>(face);
+}
+
+void InsertFaceCommand() {
+    HWND window = appState.MainWindow;
+    const int count = PointList.selected;
+    if (count < 2) {
+        MessageBox(window, "At least two points must be selected", "Error", MB_OK);
+        return;
+    }
+    SaveUndoSnapshot();
+    appState.LastAction = ActionFaceInserted;
+    // The face count is a 16-bit number: one face more than the table can number is a limit.
+    if (nFaces >= MaxFaces) throw FatalError("Too many faces");
+    EnsureFaceCapacity(window, nFaces);
+    const std::int32_t s = NextFreeListIndex();
+    faceTable[nFaces] = s;
+    EnsureListCapacity(window, count + s + 1);
+
+    int written = 0;
+    ListType& list = PointList;
+    list.cursor = 0;
+    while (NextListEntry(list) && written < count) {
+        faceVertexList[s + 1 + written] = list.entries[list.cursor];
+        ++written;
+        ++list.cursor;
+    }
+    faceVertexList[s] = static_cast<std::int16_t>(written);
+    if (!CheckFacePlanar(window, nFaces)) return;
+
+    const std::int16_t face = nFaces;
+    ++nFaces;
+    if (window != nullptr) {
+        HDC dc = GetDC(window);
+        if (dc != nullptr) {
+            SetScreenMapping(window, dc);
+            DrawFaceOutline(dc, face);
+            ReleaseDC(window, dc);
+        }
+    }
+    appState.CurrentFace = face;
+    if (written > 2) RunOrientationDialog();
+    CheckDisplayMode(CmdGridBox);
+}
+
+void DeleteCommand() {
+    if (PointList.selected <= 0) return;
+    SaveUndoSnapshot();
+    HCURSOR previous = ShowHourglass();
+
+    std::vector<bool> deleted(static_cast<std::size_t>(nVertexSlots > 0 ? nVertexSlots : 1),
+                              false);
+    for (;;) {
+        const std::int16_t v = PointNrFromList(PointList);
+        if (v < 1) break;
+        if (VertexInUse(v)) vertexTable.info[v].group = VertexNotInUse;
+        if (v < nVertexSlots) deleted[v] = true;
+    }
+    // Every face that uses a deleted vertex goes; the other vertices stay, even without faces.
+    for (int f = 0; f < nFaces; ++f) {
+        const std::int32_t s = faceTable[f];
+        if (s < 0) continue;
+        const int n = faceVertexList[s];
+        for (int i = 1; i <= n; ++i) {
+            const int e = faceVertexList[s + i];
+            const int v = e < 0 ? -e : e;
+            if (v < nVertexSlots && deleted[v]) {
+                faceTable[f] = -1;
+                break;
+            }
+        }
+    }
+    TrimDeletedFaces();
+
+    CloseGroupNumberGaps();
+    EraseAxisMarks();
+    RestoreTitle();
+    appState.LastAction = ActionDrawnGridBox;
+    TrimVertexSlots();
+    CompactVertexNumbers();
+    appState.LastAction = ActionModelChanged;
+    InvalidateMainWindow();
+    RestoreCursor(previous);
+}
+
+void DeleteFaceCommand() {
+    SaveUndoSnapshot();
+    const std::int16_t face = FindSelectedFace();
+    if (PointList.selected <= 0 || face >= nFaces) {
+        SelectionIsNoFace();
+        return;
+    }
+    faceTable[face] = -1;
+    TrimDeletedFaces();
+    InvalidateMainWindow();
+}
+
+void InvisibleCommand() {
+    SaveUndoSnapshot();
+    ToggleInvisibleEdges();
+    InvalidateMainWindow();
+}
+
 void NewGroupCommand() {}
 void Ungroup() {}
 void SelectGroup(int) {}
