@@ -217,11 +217,11 @@ int DrawHiddenLines(HWND owner, HDC surface) {
     segsettype& edges = drawing.edges;
     edgeSetOwner = owner;
 
-    // H1, H2.
+    // The grid over the picture; the edge set starts empty.
     CreateGridCells(MaxGridSize, 1024);
     SetGridRectangle();
 
-    // H3: count the triangles of the faces whose first corner turns towards the eye.
+    // Count the triangles of the faces whose first corner turns towards the eye.
     std::int16_t triangleCount = 0;
     int maxN = 3;
     std::vector<char> faceUsable(static_cast<std::size_t>(std::max<int>(nFaces, 0)), 0);
@@ -238,7 +238,7 @@ int DrawHiddenLines(HWND owner, HDC surface) {
     }
     if (triangleCount == 0) triangleCount = 1;
 
-    // H4.
+    // The triangle table and the buffers of one face.
     if (static_cast<std::int32_t>(maxN - 2) * 3 * 2 > 65535) RaiseOutOfMemory();
     std::vector<TriangleRecord> triangles;
     std::vector<std::int16_t> polygon, triangulation;
@@ -246,7 +246,7 @@ int DrawHiddenLines(HWND owner, HDC surface) {
     Allocate(polygon, static_cast<std::size_t>(maxN));
     Allocate(triangulation, static_cast<std::size_t>(3 * (maxN - 2)));
 
-    // H5: a face faces the eye when its first non-collinear corner turns counter-clockwise.
+    // A face faces the eye when its first non-collinear corner turns counter-clockwise.
     std::vector<char> front(faceUsable.size(), 0);
     int frontCount = 0;
     for (int f = 0; f < nFaces; ++f) {
@@ -265,10 +265,9 @@ int DrawHiddenLines(HWND owner, HDC surface) {
     std::vector<PlaneRecord> planes;
     Allocate(planes, static_cast<std::size_t>(frontCount));
 
-    // H6.
     SetStatusTitle(EscapeHint);
 
-    // H7: collect the edges and triangulate the front faces.
+    // Collect the edges and triangulate the front faces.
     int p = 0, s = 0;
     for (int f = 0; f < nFaces; ++f) {
         if (EscapePressed()) break;
@@ -309,12 +308,12 @@ int DrawHiddenLines(HWND owner, HDC surface) {
         s += L;
     }
 
-    // H8.
+    // Enter the triangles into the grid.
     std::vector<std::int16_t>().swap(polygon);
     std::vector<std::int16_t>().swap(triangulation);
     if (FillScreenGrid(triangles.data(), s) == 1) return 1;
 
-    // H9.
+    // Candidate list, the width of a pixel, the depth tolerance, the edges in order.
     std::vector<std::int16_t> candidates;
     try {
         candidates.reserve(CandidateStep);
@@ -332,9 +331,10 @@ int DrawHiddenLines(HWND owner, HDC surface) {
     if (edges.pending > 0 || !edges.sorted) CompactEdges(edges);
     SetStatusTitle(EscapeHint);
 
-    // H10. The candidate list is rebuilt per edge; whether a triangle is in it already is kept
-    // in a mark per triangle (a number per gathering) instead of a linear search of the list,
-    // which gives the same list in the same order without quadratic cost.
+    // Each edge against its candidates. The candidate list is rebuilt per edge; whether a
+    // triangle is in it already is kept in a mark per triangle (a number per gathering) instead
+    // of a linear search of the list, which gives the same list in the same order without
+    // quadratic cost.
     //
     // Most candidates of a cell lie far from a short edge, and the segment test would only pass
     // them over by its screen-box test, piece after piece. They are left out of the list when
@@ -457,6 +457,6 @@ int DrawHiddenLines(HWND owner, HDC surface) {
         if (DrainSegmentStack() == 1) return 1;
     }
 
-    // H11: the tables go with `drawing` and the vectors of this function.
+    // The tables go with `drawing` and the vectors of this function.
     return 0;
 }

@@ -30,7 +30,7 @@ protected:
         const auto& cell = screenGrid.cell(c, r);
         return std::vector<std::int16_t>(cell.begin() + 2, cell.begin() + cell[1]);
     }
-    // The grid of the spec'd example: screen x and y both from -50 to 49.
+    // A grid 100 units wide and high: screen x and y both from -50 to 49.
     static void HundredSquare() {
         At(-50, -50);
         At(49, 49);
