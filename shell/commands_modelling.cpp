@@ -10,9 +10,6 @@ int RunNewBoxDialog() { return 0; }
 int RunViewpointDialog() {
     return DialogBox(appState.Instance, ViewpointDialogName, appState.MainWindow, SCROLLPROC);
 }
-int RunMoveDialog() { return 0; }
-int RunStretchDialog() { return 0; }
-int RunRotateDialog() { return 0; }
 int RunOrientationDialog() { return 0; }
 int RunStockParameterDialog(int) { return 0; }
 int RunCreateVertexDialog() { return 0; }
