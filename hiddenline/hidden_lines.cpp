@@ -406,8 +406,12 @@ int DrawHiddenLines(HWND owner, HDC surface) {
         const std::int32_t xlo = x1, xhi = x2;
         const std::int32_t ylo = std::min(y1, y2), yhi = std::max(y1, y2);
 
+        // Differences beyond 16 bits wrap in the segment test, and its pieces could land
+        // anywhere: such an edge (only ever seen with coordinates saturated by a zoom) gets
+        // every candidate.
+        const bool filter = hiddenLineCandidateFilter && xhi - xlo <= 32767 && yhi - ylo <= 32767;
         for (const std::int32_t margin : margins) {
-            if (!hiddenLineCandidateFilter && margin != NoMargin) continue;
+            if (!filter && margin != NoMargin) continue;
             ++gathering;
             candidates.clear();
             std::int32_t previousRow = GridRow(y1);
