@@ -66,10 +66,15 @@ protected:
         appState.DisplayMode = static_cast<std::int16_t>(mode);
         HDC dc = GetDC(main);
         std::int16_t lastAction = ActionNone;
-        const int result =
-            DrawPicture(main, dc, viewpoint, lastAction, static_cast<std::int16_t>(mode));
-        ReleaseDC(main, dc);
-        return result;
+        try {
+            const int result =
+                DrawPicture(main, dc, viewpoint, lastAction, static_cast<std::int16_t>(mode));
+            ReleaseDC(main, dc);
+            return result;
+        } catch (...) {
+            ReleaseDC(main, dc);
+            throw;
+        }
     }
     // The pixel of a world point in the last picture's mapping.
     POINT PixelOf(double x, double y, double z) {
@@ -197,15 +202,15 @@ TEST(SortTrianglesTest, SortsAnyTableIntoAscendingKeysKeepingEveryRecord) {
                 t[i].V2 = static_cast<std::int16_t>(i / 30000);
                 t[i].depthKey = static_cast<std::int16_t>(random() % spread);
             }
-            std::vector<int> before(static_cast<std::size_t>(n));
-            for (int i = 0; i < n; ++i) before[i] = t[i].depthKey * 100000 + i;
+            std::vector<std::int64_t> before(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i) before[i] = std::int64_t{t[i].depthKey} * 100000 + i;
             SortTriangles(t.data(), n);
-            std::vector<int> after;
+            std::vector<std::int64_t> after;
             for (int i = 0; i < n; ++i) {
                 if (i > 0) {
                     EXPECT_LE(t[i - 1].depthKey, t[i].depthKey);
                 }
-                after.push_back(t[i].depthKey * 100000 + t[i].V1 + 30000 * t[i].V2);
+                after.push_back(std::int64_t{t[i].depthKey} * 100000 + t[i].V1 + 30000 * t[i].V2);
             }
             std::sort(before.begin(), before.end());
             std::sort(after.begin(), after.end());

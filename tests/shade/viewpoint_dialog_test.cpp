@@ -209,7 +209,6 @@ TEST_F(ViewpointDialogTest, FigureAndLiveDiagramLeaveTheMainViewAlone) {
     RunDialog([&](Driver& d) {
         d.RunUntilIdle();
         const Framebuffer& fb = d.Pixels();
-        WritePng(fb, "/tmp/shade-dialog.png");
         int blue = 0, yellow = 0, black = 0;
         for (std::uint32_t p : fb.pixels) {
             blue += p == 0x0000FF ? 1 : 0;
