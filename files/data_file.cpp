@@ -19,9 +19,8 @@
 #include "model/model_store.h"
 #include "model/point_list.h"
 #include "platform/platform.h"
+#include "view/face_picture.h"
 #include "view/viewing.h"
-
-void (*OnDataFileRead)() = nullptr;
 
 // ---------------------------------------------------------------------------------------------
 // Writing
@@ -436,7 +435,7 @@ void StartReading(int mode) {
     }
     viewpoint.theta = 20.0f;
     viewpoint.phi = 70.0f;
-    if (OnDataFileRead != nullptr) OnDataFileRead();
+    PainterWarned = 0;  // a new object earns the painter's warning again
 }
 
 }  // namespace

@@ -29,7 +29,3 @@ int LoadDataText(HWND window, std::string_view text, int mode, float& viewDistan
 
 // The text WriteDataFile writes for the present model.
 std::string FormatDataFile();
-
-// Called by the reader before every read: the painter's display re-arms its one-time warning.
-// Empty until that display sets it.
-extern void (*OnDataFileRead)();

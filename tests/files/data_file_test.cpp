@@ -17,6 +17,7 @@
 
 #include "platform/headless/headless_host.h"
 #include "tests/model/model_test_support.h"
+#include "view/face_picture.h"
 #include "view/viewing.h"
 
 namespace fs = std::filesystem;
@@ -101,7 +102,9 @@ const char* const kExample =
 TEST_F(DataFileTest, OpenReadsVerticesFacesAndGroups) {
     viewpoint.theta = 5;
     viewpoint.phi = 6;
+    PainterWarned = 1;
     ASSERT_EQ(Open(kExample), 0);
+    EXPECT_EQ(PainterWarned, 0);
     EXPECT_TRUE(host.messageBoxes.empty());
     EXPECT_EQ(nVertexSlots, 6);
     EXPECT_EQ(vertexTable.x[3], 1.5f);
