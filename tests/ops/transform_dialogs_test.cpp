@@ -1,6 +1,7 @@
 // A user at the program on the headless host opening Transform | Move/Copy/Sweep,
 // Stretch/Mirror and Rotate/RevSurf, typing, spinning, choosing and pressing OK or Cancel.
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -289,6 +290,47 @@ TEST_F(TransformDialogTest, RotateDialogRefusesBadAnglesAndTooFewSteps) {
             EXPECT_TRUE(host->messageBoxes.empty()) << c.angle;
             EXPECT_GT(nVertexSlots, 6);
         }
+    }
+}
+
+TEST_F(TransformDialogTest, EachTransformCanBeUndone) {
+    struct Case {
+        int command;
+        const char* dialog;
+        std::function<void(Driver&)> fill;
+    };
+    const Case cases[] = {
+        {CmdMoveCopySweep, "MoveBox",
+         [](Driver& d) {
+             d.Type(IdMoveDz, "1");
+             d.Click(IdSweepMode);
+         }},
+        {CmdStretchMirror, "StretchBox", [](Driver& d) { d.Type(IdStretchX, "0"); }},
+        {CmdRotateRevSurf, "RotateBox",
+         [](Driver& d) {
+             d.Click(IdRotateSweep);
+             d.Type(IdRotateSteps, "4");
+             d.Type(IdRotateAngle, "360");
+         }},
+    };
+    for (const Case& c : cases) {
+        ClearModel(0);
+        SelectedSquare();
+        AddVertex(0, 5, 0, 0, 0, 0);
+        AddVertex(1, 5, 0, 0, 0, 0);
+        Marks(5, 6);
+        Handle(c.dialog, [&c](Driver& d) {
+            c.fill(d);
+            d.Ok();
+        });
+        Command(c.command);
+        ASSERT_EQ(LastResult(), 1) << c.dialog;
+        EXPECT_TRUE(nFaces != 1 || vertexTable.x[3] != 1) << c.dialog << " changed nothing";
+        Command(CmdUndo);
+        EXPECT_EQ(nFaces, 1) << c.dialog;
+        EXPECT_EQ(nVertexSlots, 7) << c.dialog;
+        EXPECT_EQ(Entries(0), (Ints{1, 2, 3, 4})) << c.dialog;
+        EXPECT_EQ(vertexTable.x[3], 1) << c.dialog;
     }
 }
 
