@@ -22,9 +22,10 @@ void MoveSelection(const float offset[3]) {
     for (PointList.cursor = 0; NextListEntry(PointList); ++PointList.cursor) {
         const int v = PointList.entries[PointList.cursor];
         if (v <= 0 || v >= nVertexSlots) continue;
-        vertexTable.x[v] += offset[0];
-        vertexTable.y[v] += offset[1];
-        vertexTable.z[v] += offset[2];
+        // Sums in float as stored; one beyond the float range stays at the largest float.
+        vertexTable.x[v] = ToStoredFloat(vertexTable.x[v] + offset[0]);
+        vertexTable.y[v] = ToStoredFloat(vertexTable.y[v] + offset[1]);
+        vertexTable.z[v] = ToStoredFloat(vertexTable.z[v] + offset[2]);
     }
     viewState.ScreenCoordsStale = 1;
 }
@@ -119,7 +120,8 @@ void SweepFace(const float d[3]) {
 
     for (int i = 1; i <= n; ++i) {
         const int v = std::abs(b[i]);
-        AddVertex(vertexTable.x[v] + d[0], vertexTable.y[v] + d[1], vertexTable.z[v] + d[2],
+        AddVertex(ToStoredFloat(vertexTable.x[v] + d[0]), ToStoredFloat(vertexTable.y[v] + d[1]),
+                  ToStoredFloat(vertexTable.z[v] + d[2]),
                   VertexNotInUse, VertexNotInUse, VertexNotInUse);
     }
 

@@ -1,5 +1,7 @@
 #include "modelling/move_copy_sweep.h"
 
+#include <limits>
+
 #include "modelling/reverse_face.h"
 #include "tests/ops/ops_support.h"
 
@@ -65,6 +67,13 @@ TEST_F(MoveCopySweepTest, MoveTranslatesOnlyTheSelection) {
     EXPECT_EQ(Point(2).x, 2);   // not selected
     EXPECT_EQ(Point(3).z, 11);
     EXPECT_EQ(viewState.ScreenCoordsStale, 1);
+
+    // A sum beyond the float range stays at the largest float instead of becoming infinite.
+    const float huge[3] = {3e38f, -3e38f, 0};
+    MoveSelection(huge);
+    MoveSelection(huge);
+    EXPECT_EQ(vertexTable.x[1], std::numeric_limits<float>::max());
+    EXPECT_EQ(vertexTable.y[1], -std::numeric_limits<float>::max());
 }
 
 TEST_F(MoveCopySweepTest, CopyDuplicatesSelectedVerticesAndWhollySelectedFaces) {
