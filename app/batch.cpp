@@ -31,7 +31,7 @@ int RunDesktop(int argc, char** argv, const std::string& file);   // app/desktop
 namespace {
 
 constexpr int MinWindowSide = 16;
-constexpr int MaxWindowSide = 8192;
+constexpr int MaxWindowSide = 4096;
 
 bool ParseInt(const std::string& text, int& value) {
     if (text.empty() || text.size() > 9) return false;
@@ -299,7 +299,7 @@ std::string UsageText() {
            "writes the requested outputs:\n"
            "  --import MORE.dat   merge another object (File | Import object); may be repeated\n"
            "  --mode MODE         wire (default), hidden-lines, hidden-faces, painter, grid-box\n"
-           "  --size WxH          window size in pixels (default 1024x768)\n"
+           "  --size WxH          window size in pixels, 16 to 4096 each (default 1024x768)\n"
            "  --view RHO,THETA,PHI  viewpoint: distance and angles in degrees (default: the\n"
            "                      view chosen by Open)\n"
            "  --png OUT.png       the picture of the main window\n"
@@ -362,7 +362,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             o.mode = v;
         } else if (a == "--size") {
             if (!ParseSize(v, o.width, o.height))
-                return error("bad size " + v + " (WxH, each 16 to 8192)");
+                return error("bad size " + v + " (WxH, each 16 to 4096)");
         } else if (a == "--view") {
             if (!ParseView(v, o.rho, o.theta, o.phi))
                 return error("bad viewpoint " + v + " (RHO,THETA,PHI with RHO > 0)");
