@@ -137,7 +137,6 @@ void PaintersAlgorithm(HWND owner, HDC surface, std::vector<TriangleRecord>& tri
     SetStatusTitle(FacePictureEscapeHint);
     SortTriangles(triangles.data(), T);
 
-    HGDIOBJ previousPen = SelectObject(surface, GetStockObject(NULL_PEN));
     bool complete = true;
     for (std::int32_t t = T - 1; t >= 0; --t) {
         if (FacePictureStopRequested()) {
@@ -146,7 +145,6 @@ void PaintersAlgorithm(HWND owner, HDC surface, std::vector<TriangleRecord>& tri
         }
         FillTriangle(surface, triangles[t]);
     }
-    if (previousPen != nullptr) SelectObject(surface, previousPen);
 
     if (complete && appState.DisplayMode != ModeWireFrame && PainterWarned == 0) {
         PainterWarned = 1;
@@ -245,7 +243,9 @@ void FillTriangle(HDC surface, const TriangleRecord& triangle) {
                               {p3.screenX, p3.screenY}};
     const int shade = triangle.plane != nullptr ? triangle.plane->shade : 0;
     HBRUSH previous = SelectObject(surface, ShadeBrush(shade));
+    HGDIOBJ previousPen = SelectObject(surface, GetStockObject(NULL_PEN));
     Polygon(surface, corners, 3);
+    if (previousPen != nullptr) SelectObject(surface, previousPen);
     if (previous != nullptr) SelectObject(surface, previous);
 }
 
