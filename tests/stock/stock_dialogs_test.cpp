@@ -209,6 +209,31 @@ TEST_F(StockDialogTest, HugeSphereIsRefusedAndTheModelStays) {
     EXPECT_FALSE(host->quitReceived);
 }
 
+TEST_F(StockDialogTest, KeyboardAndTitleBarCloseTheDialogsAsButtonsDo) {
+    // Enter presses the default button OK, Esc and the close box cancel.
+    OnDialog("NEWBOX", [](Driver& d) {
+        d.Type(IdXMin, "-2");
+        d.Key(VK_ESCAPE);
+    });
+    Command(CmdNew);
+    EXPECT_NE(appState.DisplayMode, ModeGridBox);
+
+    OnDialog("NBOX", [](Driver& d) {
+        d.Type(IdParameterEdit, "5");
+        d.Key(VK_RETURN);
+    });
+    Command(CmdPyramid);
+    EXPECT_EQ(nVertexSlots, 8);
+
+    OnDialog("CREATEVERTEX", [](Driver& d) { d.Close(); });
+    Command(CmdVertex);
+    EXPECT_EQ(nVertexSlots, 8);
+    ASSERT_EQ(host->dialogs.size(), 3u);
+    EXPECT_EQ(host->dialogs[0].result, 0);
+    EXPECT_EQ(host->dialogs[1].result, 1);
+    EXPECT_EQ(host->dialogs[2].result, 0);
+}
+
 // ---- File | New and View | Grid box --------------------------------------------------------
 
 TEST_F(StockDialogTest, NewOnAFreshProgramProposesTenByTenAndGivesUnitSteps) {
