@@ -19,7 +19,6 @@
 #include "shell/command_ids.h"
 #include "shell/main_window.h"
 #include "shell/menus.h"
-#include "shell/unsaved_changes.h"
 #include "view/draw_picture.h"
 #include "view/viewing.h"
 
@@ -130,7 +129,6 @@ public:
 
     int Run() {
         if (!CheckBuild()) return 1;
-        SetBatchMode(true);   // no user: nothing is asked, and a failed drawing fails the run
         if (StartProgram(nullptr, SW_SHOWNORMAL) == nullptr) return Fail("cannot create the main window");
         host_.accelerators = ProgramAccelerators();
         Settle();
@@ -257,9 +255,8 @@ private:
         host_.AnswerFileDialog(options_.dxf);
         Command(CmdExportDxf);
         std::error_code error;
-        // The DXF file is written under the name exactly as given (no extension added).
         if (FatalErrorOccurred() || ShownSince(shown, "Cannot open") ||
-            ShownSince(shown, "Cannot write") || !std::filesystem::exists(options_.dxf, error)) {
+            !std::filesystem::exists(AddDefaultExtension(options_.dxf, ".DXF"), error)) {
             Complain("cannot write the DXF file " + options_.dxf);
             return false;
         }

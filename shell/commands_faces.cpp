@@ -175,8 +175,3 @@ void InvisibleCommand() {
     InvalidateMainWindow();
 }
 
-void NewGroupCommand() {}
-void Ungroup() {}
-void SelectGroup(int) {}
-void ChangeGroupNumbers() {}
-void UnifyPoints() {}

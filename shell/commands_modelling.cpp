@@ -17,7 +17,6 @@ int RunNewBoxDialog() {
 int RunViewpointDialog() {
     return DialogBox(appState.Instance, ViewpointDialogName, appState.MainWindow, SCROLLPROC);
 }
-int RunOrientationDialog() { return 0; }
 int RunStockParameterDialog(int command) {
     ParameterRequest = static_cast<std::int16_t>(command);
     const int result =
@@ -32,4 +31,3 @@ int RunCreateVertexDialog() {
 }
 bool CreateStockObject(int command) { return CreateStockObject(command, ParameterRequest); }
 void SetStockParameter(int value) { ParameterRequest = static_cast<std::int16_t>(value); }
-void HoleInFaceCommand() {}
