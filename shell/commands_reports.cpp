@@ -1,5 +1,10 @@
-// The start screen, and the About screen, the Statistics reports and Help (the last four are
-// filled in by the reports module; until then they do nothing).
+// The informational screens and reports of the main window: the start screen, the About
+// screen, the two Statistics reports (Time, Problem size) and Help. None of them changes the
+// model; the two screens are drawn straight into the window and taken away by the next input.
+#include <cstdio>
+#include <string>
+
+#include "model/model_store.h"
 #include "platform/platform.h"
 #include "shell/app_state.h"
 #include "shell/command_handlers.h"
@@ -69,7 +74,111 @@ void DrawStartScreen(HWND window, HDC dc) {
     SetClassWord(window, GCW_HBRBACKGROUND, oldBackground);
 }
 
-void ShowAbout() {}
-void TimeReport() {}
-void ProblemSizeReport() {}
-void ShowHelp() {}
+namespace {
+
+// The About screen below its two centred title lines: left-aligned at the top of each point,
+// the lines at x = 2000 indented under those at x = 1300.
+struct AboutLine {
+    int x, y;
+    const char* text;
+};
+constexpr const char* AboutTitle = "Tesmo";
+constexpr const char* AboutSubtitle = "Interactive modeller and viewer for 3D polyhedral objects";
+const std::string AboutVersionLine = std::string("Version ") + TESMO_VERSION +
+                                     "          Licence: MIT (free software)";
+const AboutLine AboutLines[] = {
+    {1300, 6700, "Build objects from vertices, faces with holes, groups and stock shapes"},
+    {2000, 6050, "(cube, prism or cylinder, pyramid or cone, sphere);"},
+    {2000, 5600, "move, copy, sweep, stretch, mirror, rotate and revolve them."},
+    {1300, 4950, "View them in wire frame, with hidden lines removed, or shaded."},
+    {1300, 4150, "Files: 3D data (.dat) to open, import and save;"},
+    {1300, 3700, "HP-GL plots (.plt), DXF for CAD programs (.dxf) and printing."},
+    {2000, 3100, "Generators of ready-made objects come with Tesmo:"},
+    {2000, 2700, "twocyl (T-piece), hemisph (hemisphere), screw, curve."},
+    {2000, 2300, "Help (F1) describes every command and dialog."},
+    {1300, 1700, nullptr},   // the version line
+    {6200, 800, "Press any key."},
+};
+
+void NoPointsDefined() {
+    MessageBox(appState.MainWindow, "Use Open or New of the File menu or use Create.",
+               "No points defined", MB_OK);
+}
+
+}  // namespace
+
+void ShowAbout() {
+    HWND window = appState.MainWindow;
+    RECT client;
+    GetClientRect(window, &client);
+    HDC dc = GetDC(window);
+    if (dc == nullptr) return;
+    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetLogicalPage(dc, client.right, client.bottom);
+
+    HFONT font = CreateFont(1000, 270, 0, 0, 500, true, false, false, 0, OUT_DEFAULT_PRECIS,
+                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0x20, nullptr);
+    SetTextAlign(dc, TA_CENTER | TA_TOP);
+    HFONT oldFont = SelectObject(dc, font);
+    TextOut(dc, 5000, 8500, AboutTitle);
+    SelectObject(dc, oldFont);
+    TextOut(dc, 5000, 7400, AboutSubtitle);
+    DeleteObject(font);
+
+    SetTextAlign(dc, TA_LEFT | TA_TOP);
+    for (const AboutLine& line : AboutLines)
+        TextOut(dc, line.x, line.y, line.text != nullptr ? line.text : AboutVersionLine.c_str());
+    SelectObject(dc, oldPen);
+    ReleaseDC(window, dc);
+    appState.AboutShown = true;
+}
+
+void TimeReport() {
+    if (nVertexSlots == 0) {
+        NoPointsDefined();
+        return;
+    }
+    const std::int32_t* t = appState.DrawTimes;
+    std::string text = appState.FileTitle;
+    char line[96];
+    auto append = [&](const char* format, std::int32_t milliseconds) {
+        std::snprintf(line, sizeof line, format, milliseconds / 1000.0);
+        text += line;
+    };
+    append("\nWire frame:\t\t %6.1fs", t[TimeWireFrame]);
+    if (t[TimeHiddenLines] != 0) append("\nHidden-line algorithm:\t %6.1fs", t[TimeHiddenLines]);
+    if (t[TimeHiddenFaces] != 0)
+        append("\nHidden-face algorithm:  \t %6.1fs", t[TimeHiddenFaces]);
+    if (t[TimePainter] != 0) append("\nPainter's algorithm:  \t %6.1fs", t[TimePainter]);
+    // Summed wide: four 32-bit tick differences could overflow a 32-bit sum.
+    const std::int64_t total = std::int64_t{t[TimeWireFrame]} + t[TimeHiddenLines] +
+                               t[TimeHiddenFaces] + t[TimePainter];
+    if (total == 0) text = "0 s (or only grid-box mode used)";
+    MessageBox(appState.MainWindow, text, "Computing time", MB_OK);
+}
+
+void ProblemSizeReport() {
+    if (nVertexSlots == 0) {
+        NoPointsDefined();
+        return;
+    }
+    int vertices = 0;
+    for (int v = 1; v < nVertexSlots; ++v)
+        if (VertexInUse(v)) ++vertices;
+    int faces = 0;
+    for (int f = 0; f < nFaces; ++f)
+        if (!FaceDeleted(f)) ++faces;
+    char text[FileNameBufferSize + 128];
+    std::snprintf(text, sizeof text,
+                  "%s\nHigest vertex number:\t%4d\nNumber of vertices:\t%4d\nNumber of "
+                  "faces:\t\t%4d",
+                  appState.FileTitle, nVertexSlots - 1, vertices, faces);
+    MessageBox(appState.MainWindow, text, "Problem size", MB_OK);
+}
+
+void ShowHelp() {
+    HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    WinHelp(appState.MainWindow, HelpFileName, HELP_CONTENTS, 0);
+    SetCursor(previous);
+}
