@@ -19,6 +19,7 @@
 #include "shell/command_ids.h"
 #include "shell/main_window.h"
 #include "shell/menus.h"
+#include "shell/unsaved_changes.h"
 #include "view/draw_picture.h"
 #include "view/viewing.h"
 
@@ -129,6 +130,7 @@ public:
 
     int Run() {
         if (!CheckBuild()) return 1;
+        SetBatchMode(true);   // no user: nothing is asked, and a failed drawing fails the run
         if (StartProgram(nullptr, SW_SHOWNORMAL) == nullptr) return Fail("cannot create the main window");
         host_.accelerators = ProgramAccelerators();
         Settle();

@@ -7,7 +7,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <new>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -25,6 +27,8 @@
 #include "shell/command_ids.h"
 #include "shell/menus.h"
 #include "shell/mouse.h"
+#include "shell/recovery.h"
+#include "shell/unsaved_changes.h"
 #include "view/draw_picture.h"
 #include "view/drawing_objects.h"
 #include "view/viewing.h"
@@ -40,6 +44,11 @@ bool lastReadSucceeded = false;
 // writes again. Kept apart from FileName, which also holds a cancelled dialog's proposal and
 // the name of the last imported file.
 std::string currentDataFile;
+// The viewpoint of the last picture that drew, and how many drawings in a row failed since:
+// what a failed drawing falls back to.
+Viewpoint lastDrawnViewpoint;
+bool haveLastDrawnViewpoint = false;
+int drawingFailures = 0;
 
 constexpr const char* NoPointsDefinedText = "Use Open or New of the File menu or use Create.";
 constexpr const char* NoPointsDefinedCaption = "No points defined";
@@ -216,7 +225,10 @@ bool ReadChosenFile(int command, const std::string& previousName,
         CheckDisplayMode(CmdWireFrame);
         ResetShownDrawTimes();
         gridBox.dx = gridBox.dy = gridBox.dz = 0;
-        if (command == CmdOpen) currentDataFile = appState.FileName;
+        if (command == CmdOpen) {
+            currentDataFile = appState.FileName;
+            MarkModelSaved();
+        }
     } else {
         appState.LastAction = previousAction;
         SetNameBuffer(appState.FileName, previousName);
@@ -246,7 +258,10 @@ bool ReadChosenFile(int command, const std::string& previousName,
     return ok;
 }
 
+bool ConfirmDiscardChanges();
+
 void OpenCommand(int command) {
+    if (command == CmdOpen && !ConfirmDiscardChanges()) return;
     const std::string filter = BuildFilter(DataFileFilter);
     SetNameBuffer(appState.FileName, ReplaceExtension(appState.FileTitle, ".dat"));
     const std::string proposedName = appState.FileName;
@@ -263,6 +278,19 @@ void OpenCommand(int command) {
     if (!GetOpenFileName(&ofn)) return;
     ReadChosenFile(command, proposedName, previousTitle);
 }
+
+// After Save or Save as: the model counts as saved only when the file now holds it (the
+// overwrite question may have been answered No, or the write may have failed).
+void NoteSaved(const std::string& target) {
+    const std::string path = AddDefaultExtension(target, ".DAT");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return;
+    std::ostringstream contents;
+    contents << in.rdbuf();
+    if (contents.str() == FormatDataFile()) MarkModelSaved();
+}
+
+void SaveCommand();
 
 // Save as: the Open dialog's filter and settings, for saving. WriteDataFile asks before it
 // overwrites, so the dialog does not ask as well.
@@ -288,6 +316,7 @@ void SaveAsCommand() {
         currentDataFile = target;
         SetNameBuffer(appState.FileName, target);
     }
+    NoteSaved(target);
 }
 
 void SaveCommand() {
@@ -297,6 +326,33 @@ void SaveCommand() {
         return;
     }
     WriteDataFile(currentDataFile);
+    NoteSaved(currentDataFile);
+}
+
+// The name the question about unsaved changes calls the model by.
+std::string ModelName() {
+    if (!currentDataFile.empty() && appState.FileName[0] != '\0')
+        return std::filesystem::path(currentDataFile).filename().string();
+    return "Untitled";
+}
+
+bool ModelIsEmpty() {
+    for (int v = 1; v < nVertexSlots && tablesAllocated; ++v)
+        if (VertexInUse(v)) return false;
+    return true;
+}
+
+// Asked before a command throws the model away. True when the command may go on: nothing
+// unsaved, the user chose No, or chose Yes and the model was saved.
+bool ConfirmDiscardChanges() {
+    if (BatchMode() || fatalErrorOccurred || ModelIsEmpty() || !ModelChanged()) return true;
+    const std::string question = "Save changes to " + ModelName() + "?";
+    const int answer = MessageBox(appState.MainWindow, question, "Tesmo",
+                                  MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDNO) return true;
+    if (answer != IDYES) return false;
+    SaveCommand();
+    return !ModelChanged();
 }
 
 void ExportDxfCommand() {
@@ -322,8 +378,17 @@ void ExportDxfCommand() {
 void NewCommand(LPARAM lParam) {
     appState.MouseMode = 0;
     appState.GridBoxPreset = lParam == GridBoxCommandTag && nVertexSlots > 1;
+    const bool newModel = !appState.GridBoxPreset;
+    if (newModel && !ConfirmDiscardChanges()) {
+        appState.GridBoxPreset = false;
+        return;
+    }
     if (!appState.GridBoxPreset) ResetShownDrawTimes();
     if (RunNewBoxDialog() == 0) return;
+    if (newModel) {
+        currentDataFile.clear();
+        MarkModelSaved();
+    }
     appState.GridBoxPreset = false;
     EnableSelectionCommands();
     SetArrowClassCursor();
@@ -531,12 +596,49 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_RBUTTONDOWN: MouseRightDown(wParam, lParam); return 0;
         case WM_RBUTTONUP: MouseRightUp(wParam, lParam); return 0;
         case WM_CLOSE:
+            if (!cleanedUp && !ConfirmDiscardChanges()) return 0;
             SetCursor(LoadCursor(nullptr, IDC_WAIT));
             CleanUp(window);
             return 0;
         case WM_DESTROY: CleanUp(window); return 0;
         default: return DefWindowProc(window, message, wParam, lParam);
     }
+}
+
+// A picture could not be drawn (a viewpoint inside the object, memory, a limit of a drawing
+// mode). Ending the program would lose the model, so the drawing is abandoned instead and the
+// view falls back to one that can draw: the last viewpoint that drew, then the model's default
+// view, then the wire frame. The message is shown once per failure, not on every repaint.
+void DrawingFailed(const std::string& text) {
+    // Only the first failure is shown: the fallbacks that follow it are the program's own.
+    if (drawingFailures == 0) MessageBox(appState.MainWindow, text, "Error", MB_OK | MB_ICONERROR);
+    ++drawingFailures;
+    const bool lastDiffers = haveLastDrawnViewpoint &&
+                             (lastDrawnViewpoint.rho != viewpoint.rho ||
+                              lastDrawnViewpoint.theta != viewpoint.theta ||
+                              lastDrawnViewpoint.phi != viewpoint.phi);
+    if (drawingFailures == 1 && lastDiffers) {
+        viewpoint = lastDrawnViewpoint;
+    } else {
+        ComputeBoundingBox(appState.DisplayMode == ModeGridBox);
+        viewpoint = Viewpoint{};
+        viewpoint.rho = DefaultViewDistance();
+        if (drawingFailures >= 3 && appState.DisplayMode != ModeWireFrame &&
+            appState.DisplayMode != ModeGridBox) {
+            SetDisplayMode(ModeWireFrame);
+            CheckDisplayMode(CmdWireFrame);
+        }
+    }
+    appState.LastAction = DrawnModeAction(appState.DisplayMode);
+    viewState.PrevRho = 0;
+    viewState.NormalView = 1;
+    // The plot outputs of the abandoned drawing are closed, not left open for the next one.
+    if (HpglOutputOpen() || PrinterOutputOpen()) EndPlotOutputs();
+    HpglPending = 0;
+    PrintPending = 0;
+    // A few attempts at most: a picture that cannot be drawn in any view stays blank until
+    // the user does something else.
+    if (drawingFailures <= 3) InvalidateMainWindow();
 }
 
 void InstallSelectionHooks() {
@@ -559,8 +661,12 @@ void InvalidateMainWindow() {
 }
 
 void ReportFatalError(const std::string& text) {
+    const bool first = !fatalErrorOccurred;
     fatalErrorOccurred = true;
-    MessageBox(appState.MainWindow, text, "Error", MB_OK | MB_ICONERROR);
+    // The program ends: the model goes to a recovery file first (batch mode reads its model
+    // from files it leaves alone, so it has nothing to recover).
+    const std::string shown = first && !BatchMode() ? FatalErrorTextWithRecovery(text) : text;
+    MessageBox(appState.MainWindow, shown, "Error", MB_OK | MB_ICONERROR);
     PostQuitMessage(1);
 }
 
@@ -580,7 +686,13 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         return 0;
     }
     try {
-        return HandleMessage(window, message, wParam, lParam);
+        const LRESULT result = HandleMessage(window, message, wParam, lParam);
+        // Input may have changed the model (any command, a mouse edit, a dialog); painting
+        // and moves in between cannot, and are too frequent to look at the model each time.
+        if (message != WM_PAINT && message != WM_REDRAW && message != WM_MOUSEMOVE &&
+            message != WM_SIZE && !fatalErrorOccurred)
+            NoteModelChanges();
+        return result;
     } catch (const FatalError& e) {
         ReportFatalError(e.Text());
     } catch (const std::bad_alloc&) {
@@ -606,8 +718,22 @@ void Redraw() {
     std::int32_t& slot = appState.DrawTimes[DrawTimeSlotOf(appState.DisplayMode)];
     slot = static_cast<std::int32_t>(GetTickCount());
 
-    if (appState.DisplayMode == ModeGridBox || nVertexSlots > 1)
-        DrawPicture(window, surface.dc, viewpoint, appState.LastAction, appState.DisplayMode);
+    if (appState.DisplayMode == ModeGridBox || nVertexSlots > 1) {
+        try {
+            DrawPicture(window, surface.dc, viewpoint, appState.LastAction, appState.DisplayMode);
+        } catch (const FatalError& e) {
+            if (BatchMode()) throw;
+            DrawingFailed(e.Text());
+            return;
+        } catch (const std::bad_alloc&) {
+            if (BatchMode()) throw;
+            DrawingFailed("Out of memory");
+            return;
+        }
+        lastDrawnViewpoint = viewpoint;
+        haveLastDrawnViewpoint = true;
+        drawingFailures = 0;
+    }
     if (appState.LastAction == ActionOpened || appState.LastAction == ActionImported) {
         switch (appState.DisplayMode) {
             case ModeHiddenFaces: appState.LastAction = ActionDrawnHiddenFaces; break;
@@ -635,6 +761,9 @@ HWND StartProgram(HINSTANCE instance, int showCommand) {
     fatalErrorOccurred = false;
     lastReadSucceeded = false;
     currentDataFile.clear();
+    haveLastDrawnViewpoint = false;
+    drawingFailures = 0;
+    ResetUnsavedChanges();
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
 

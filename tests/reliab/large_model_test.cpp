@@ -1,0 +1,75 @@
+// Models at the size the file format allows draw in every mode and take every selection.
+#include "../shell/shell_fixture.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// 300 parallel discs of 100 vertices each, seen from above. Every disc is written four times,
+// twice in each orientation, so that twice 300 x 98 triangles face the eye whichever
+// orientation counts as the front: far beyond 32767.
+std::string Discs() {
+    std::string text;
+    char line[96];
+    int v = 0;
+    for (int d = 0; d < 300; ++d)
+        for (int i = 0; i < 100; ++i) {
+            const double a = i * 2 * 3.14159265358979 / 100;
+            std::snprintf(line, sizeof line, "%d %.4f %.4f %.4f\n", ++v, 10 * std::cos(a),
+                          10 * std::sin(a), d * 0.05);
+            text += line;
+        }
+    text += "Faces:\n";
+    for (int d = 0; d < 300; ++d)
+        for (int copy = 0; copy < 4; ++copy) {
+            for (int i = 0; i < 100; ++i) {
+                const int k = copy % 2 == 0 ? i : 99 - i;
+                text += std::to_string(d * 100 + k + 1);
+                text += i == 99 ? ".\n" : " ";
+            }
+        }
+    return text;
+}
+
+// Waits for the hidden-line and shaded modes to drop their 32767-triangle count.
+TEST_F(ShellTest, DISABLED_HiddenLinesAndHiddenFacesDrawMoreThan32767TrianglesFacingTheEye) {
+    Open(WriteFile("discs.dat", Discs()));
+    ASSERT_EQ(nFaces, 1200);
+    viewpoint.phi = 10;
+    viewState.PrevRho = 0;
+    for (int mode : {CmdHiddenLines, CmdHiddenFaces}) {
+        SCOPED_TRACE(mode);
+        Command(mode);
+        EXPECT_FALSE(FatalErrorOccurred());
+        for (const auto& box : host->messageBoxes) ADD_FAILURE() << box.caption << ": " << box.text;
+        EXPECT_GT(InkedPixels(), 0);
+    }
+}
+
+TEST_F(ShellTest, SelectAllSelectsEveryOneOf32766Vertices) {
+    std::string text;
+    char line[64];
+    for (int v = 1; v <= 32766; ++v) {
+        std::snprintf(line, sizeof line, "%d %d %d %d\n", v, v % 181, v / 181, v % 7);
+        text += line;
+    }
+    text += "Faces:\n";
+    Open(WriteFile("many.dat", text));
+    ASSERT_EQ(nVertexSlots, 32767);
+    Command(CmdSelectAll);
+    EXPECT_EQ(PointList.selected, 32766);
+    EXPECT_FALSE(FatalErrorOccurred());
+    // Every vertex once, ascending.
+    int expected = 1;
+    PointList.cursor = 0;
+    while (NextListEntry(PointList)) {
+        EXPECT_EQ(PointList.entries[PointList.cursor], expected) << "entry " << expected;
+        if (PointList.entries[PointList.cursor] != expected) break;
+        ++expected;
+        ++PointList.cursor;
+    }
+    EXPECT_EQ(expected, 32767);
+}
+
+}  // namespace
