@@ -257,8 +257,9 @@ private:
         host_.AnswerFileDialog(options_.dxf);
         Command(CmdExportDxf);
         std::error_code error;
+        // The DXF file is written under the name exactly as given (no extension added).
         if (FatalErrorOccurred() || ShownSince(shown, "Cannot open") ||
-            !std::filesystem::exists(AddDefaultExtension(options_.dxf, ".DXF"), error)) {
+            ShownSince(shown, "Cannot write") || !std::filesystem::exists(options_.dxf, error)) {
             Complain("cannot write the DXF file " + options_.dxf);
             return false;
         }

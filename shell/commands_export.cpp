@@ -1,6 +1,8 @@
-// The DXF writer behind File | Export DXF. Until it is part of the program the command shows
-// its notice and file dialog and writes nothing.
+// File | Export DXF, after the notice and the file dialog (shell/main_window.cpp): the file is
+// written at once, under the name exactly as chosen.
+#include "files/dxf_file.h"
+#include "shell/app_state.h"
 #include "shell/command_handlers.h"
 
-void WriteDxfFile() {}
-bool DxfExportAvailable() { return false; }
+void WriteDxfFile() { WriteDxfFile(std::string(appState.ExportFileName)); }
+bool DxfExportAvailable() { return true; }
