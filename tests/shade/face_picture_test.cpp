@@ -354,6 +354,56 @@ TEST_F(DepthBufferTest, TheNearerTriangleWinsWhicheverComesFirst) {
     EXPECT_EQ(Pixels(), one);
 }
 
+TEST_F(DepthBufferTest, OneTileShowsTheProgressBandAndEveryTileIsOutputAsOnePixelHighRuns) {
+    AddVertex(0, 0, 0, -8000, -8000, 16000);
+    AddVertex(0, 0, 0, 8000, -8000, 16000);
+    AddVertex(0, 0, 0, 0, 8000, 16000);
+    PlaneRecord plane;
+    plane.shade = 6;
+    const TriangleRecord triangle{1, 2, 3, 0, &plane};
+    for (std::size_t limit : {std::size_t(0), std::size_t(20000)}) {
+        hiddenFaceBufferLimit = limit;
+        draw_test::RecordingSurface surface(clientWidth, clientHeight);
+        SetScreenMappingForClient(surface.dc, clientWidth, clientHeight);
+        DrawHiddenFaces(nullptr, surface.dc, &triangle, 1);
+        const bool oneTile = limit == 0;
+        POINT bandEnd{16000, 0};
+        LPtoDP(surface.dc, &bandEnd, 1);
+        EXPECT_EQ(hiddenFaceTilesUsed > 1, !oneTile);
+
+        std::vector<COLORREF> bands;
+        int runs = 0, covered = 0;
+        for (const PrintedOp& op : surface.Ops()) {
+            ASSERT_EQ(op.kind, PrintedOp::Kind::Rectangle);
+            ASSERT_TRUE(op.filled);
+            if (op.fillColour == RGB(90, 90, 0)) {
+                // A run: one pixel row, after the band has been erased.
+                EXPECT_EQ(op.points[1].y - op.points[0].y, 1);
+                EXPECT_TRUE(!oneTile || (!bands.empty() && bands.back() == RGB(0, 0, 255)));
+                ++runs;
+                covered += op.points[1].x - op.points[0].x;
+            } else {
+                bands.push_back(op.fillColour);
+                // The full band spans the picture's width.
+                if (op.fillColour != RGB(255, 0, 0)) EXPECT_GE(op.points[1].x, bandEnd.x - 1);
+            }
+        }
+        if (oneTile) {
+            ASSERT_EQ(bands.size(), 3u);  // full yellow, 0 % red, full blue
+            EXPECT_EQ(bands[0], RGB(255, 255, 0));
+            EXPECT_EQ(bands[1], RGB(255, 0, 0));
+            EXPECT_EQ(bands[2], RGB(0, 0, 255));
+        } else {
+            EXPECT_TRUE(bands.empty());
+        }
+        // One run per pixel row of the triangle (more where a tile border cuts a row).
+        const int rows = clientHeight / 2;  // 16000 logical units of 480 pixels per 32000
+        EXPECT_GE(runs, rows - 2);
+        EXPECT_LE(runs, oneTile ? rows + 2 : 4 * rows);
+        EXPECT_NEAR(covered, rows * rows / 2, rows * rows / 20);
+    }
+}
+
 TEST_F(FacePictureTest, SeveralTilesGiveTheSamePictureAsOne) {
     // A sphere of 12 slices: many triangles cross the tile borders.
     const int m = 12, N = 2 * m;
