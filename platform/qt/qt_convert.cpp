@@ -129,9 +129,12 @@ QString ResolveHelpFile(std::string_view name, const QString& applicationDir) {
     QStringList names{given};
     QFileInfo info(given);
     if (info.suffix().compare(QStringLiteral("hlp"), Qt::CaseInsensitive) == 0) {
+        // The classic help file's name, in upper case as often as not: the HTML beside it.
         QString stem = given.left(given.size() - 3);
+        qsizetype nameStart = stem.lastIndexOf(QLatin1Char('/')) + 1;
+        QString lowerStem = stem.left(nameStart) + stem.mid(nameStart).toLower();
         names << stem + QStringLiteral("html") << stem + QStringLiteral("htm")
-              << stem.toLower() + QStringLiteral("html") << stem.toLower() + QStringLiteral("htm");
+              << lowerStem + QStringLiteral("html") << lowerStem + QStringLiteral("htm");
     }
     QStringList dirs;
     dirs << QString() << applicationDir << applicationDir + QStringLiteral("/../share/tesmo")

@@ -149,7 +149,9 @@ void QtHost::WindowShown(HWND window, int showCommand) {
     }
     if (!window->visible) return;
     if (!view->shownOnce || showCommand == SW_SHOWMAXIMIZED) {
-        // The program's window covers the whole screen, as it always did.
+        // The program's window covers the whole screen, as it always did; the geometry too,
+        // for displays without a window manager to maximise it.
+        if (QScreen* screen = QGuiApplication::primaryScreen()) view->setGeometry(screen->availableGeometry());
         view->showMaximized();
         view->shownOnce = true;
     } else if (!view->isVisible()) {

@@ -113,6 +113,7 @@ TEST(QtConvert, HelpFileIsFoundBesideTheProgramAlsoAsHtml) {
     QString expected = QFileInfo(file.fileName()).absoluteFilePath();
     EXPECT_EQ(ResolveHelpFile("tesmo.html", dir.path()), expected);
     EXPECT_EQ(ResolveHelpFile("TESMO.HLP", dir.path()), expected);
+    EXPECT_EQ(ResolveHelpFile(dir.filePath(QStringLiteral("TESMO.HLP")).toStdString(), QString()), expected);
     EXPECT_EQ(ResolveHelpFile(expected.toStdString(), QString()), expected);
     EXPECT_EQ(ResolveHelpFile("missing.html", dir.path()), QString());
     EXPECT_EQ(ResolveHelpFile("", dir.path()), QString());

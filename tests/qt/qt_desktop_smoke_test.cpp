@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <memory>
 
 #include "platform/qt/qt_host.h"
 #include "platform/qt/qt_host_internal.h"
@@ -25,27 +26,6 @@
 using namespace tesmo_qt;
 
 namespace {
-
-int PauseSeconds() {
-    bool ok = false;
-    int s = qEnvironmentVariableIntValue("TESMO_QT_SMOKE_PAUSE", &ok);
-    return ok ? std::max(0, s) : 0;
-}
-
-// Adds a step that waits the pause (when one is asked for).
-void Pause(UserScript& user, const std::string& what) {
-    int seconds = PauseSeconds();
-    if (seconds == 0) return;
-    auto start = std::make_shared<QElapsedTimer>();
-    user.Then("pause: " + what, [start, seconds, what] {
-        if (!start->isValid()) {
-            start->start();
-            std::printf("holding for %d s: %s\n", seconds, what.c_str());
-            std::fflush(stdout);
-        }
-        return start->elapsed() >= seconds * 1000;
-    });
-}
 
 bool HasInk(QWidget* canvas) {
     QImage image = canvas->grab().toImage();

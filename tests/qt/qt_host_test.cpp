@@ -12,7 +12,9 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 
 #include "platform/gdi/gdi.h"
 #include "platform/qt/qt_host_internal.h"
@@ -25,7 +27,7 @@ namespace {
 class QtEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char name[] = "qt_host_test";
         static char* argv[] = {name, nullptr};
@@ -392,6 +394,7 @@ TEST(QtHost, RunsAProgramWithMenusKeysMouseDialogsAndMessageBoxes) {
     user.Then("the dialog's own painting shows beneath the controls", [&] {
         return CanvasPixel(dialog->GetCanvas(), 10, 10) == Colour(DialogMark);
     });
+    Pause(user, "the dialog");
     user.Do("the main window keeps painting while the dialog is open", [&] {
         seen.mainPaints = 0;
         InvalidateRect(main, nullptr, true);
@@ -460,6 +463,23 @@ TEST(QtHost, RunsAProgramWithMenusKeysMouseDialogsAndMessageBoxes) {
         return true;
     });
     user.Then("drawing stopped", [&] { return seen.longDrawingStoppedByEsc; });
+    QTemporaryDir helpDir;
+    user.Do("help opens the bundled HTML in a browser window, and closes", [&] {
+        ASSERT_TRUE(helpDir.isValid());
+        QFile page(helpDir.filePath(QStringLiteral("qttest.html")));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write("<html><head><title>Test help</title></head><body>Use the menu.</body></html>");
+        page.close();
+        std::string name = helpDir.filePath(QStringLiteral("QTTEST.HLP")).toStdString();
+        EXPECT_TRUE(WinHelp(main, name.c_str(), HELP_CONTENTS, 0));
+        QTextBrowser* browser = host.HelpBrowser();
+        ASSERT_NE(browser, nullptr);
+        EXPECT_TRUE(browser->window()->isVisible());
+        EXPECT_EQ(browser->window()->windowTitle(), QStringLiteral("Test help"));
+        EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("Use the menu.")));
+        WinHelp(main, name.c_str(), HELP_QUIT, 0);
+        EXPECT_FALSE(browser->window()->isVisible());
+    });
     user.Do("close the window", [&] { view->close(); });
     user.onTimeout = [&] { PostQuitMessage(3); };
     user.Start();

@@ -5,11 +5,14 @@
 #pragma once
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +44,7 @@ public:
     }
 
     bool Finished() const { return next_ >= steps_.size(); }
+    void Stop() { timer_.stop(); }
     bool TimedOut() const { return timedOut_; }
     std::string Pending() const { return Finished() ? std::string() : steps_[next_].name; }
     // Called when the watchdog fires (the test then ends the program its own way).
@@ -48,17 +52,16 @@ public:
 
 private:
     void Tick() {
-        if (running_) return;
-        if (Finished()) {
-            timer_.stop();
-            return;
-        }
+        // The watchdog keeps watching after the last step: the program must end too.
         if (watchdog_.elapsed() > watchdogMs_) {
+            if (!timedOut_ && onTimeout) onTimeout();
             timedOut_ = true;
-            timer_.stop();
-            if (onTimeout) onTimeout();
+            // Whatever modal loop holds the program, end it, so the test can report.
+            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                modal->done(0);
             return;
         }
+        if (running_ || Finished()) return;
         if (steps_[next_].once) {
             Step step = steps_[next_].step;
             ++next_;
@@ -87,3 +90,27 @@ private:
 
 // The modal widget on top (a dialog or a message box), or nullptr.
 inline QWidget* TopModal() { return QApplication::activeModalWidget(); }
+
+// TESMO_QT_SMOKE_PAUSE=<seconds> holds a run at the interesting moments, so that someone
+// running a test on a real display can look at it or take a screenshot. Checks do not change.
+inline int PauseSeconds() {
+    bool ok = false;
+    int s = qEnvironmentVariableIntValue("TESMO_QT_SMOKE_PAUSE", &ok);
+    return ok ? std::max(0, s) : 0;
+}
+
+// Adds a step that waits the pause (when one is asked for).
+inline void Pause(UserScript& user, const std::string& what) {
+    int seconds = PauseSeconds();
+    if (seconds == 0) return;
+    auto start = std::make_shared<QElapsedTimer>();
+    user.Then("pause: " + what, [start, seconds, what] {
+        if (!start->isValid()) {
+            start->start();
+            std::printf("holding for %d s: %s\n", seconds, what.c_str());
+            std::fflush(stdout);
+        }
+        return start->elapsed() >= seconds * 1000;
+    });
+}
+
