@@ -73,6 +73,30 @@ TEST_F(HoleTest, SquareWithATriangleHoleRunsAroundBothAlongInvisibleBridges) {
     EXPECT_EQ(Differences(separateFaces), 0);
 }
 
+TEST_F(HoleTest, TheShadedPictureLeavesTheHoleOpen) {
+    SelectOnly({1, 6});
+    Marks(2, 6);
+    Command(CmdHoleInFace);
+    Command(CmdDeselectAll);
+    Command(CmdHiddenFaces);
+    ASSERT_EQ(appState.DisplayMode, ModeHiddenFaces);
+    const auto average = [this](std::initializer_list<int> vertices) {
+        long x = 0, y = 0;
+        for (int v : vertices) {
+            const POINT p = VertexPixel(v);
+            x += p.x;
+            y += p.y;
+        }
+        const long n = static_cast<long>(vertices.size());
+        return POINT{static_cast<int>(x / n), static_cast<int>(y / n)};
+    };
+    const std::uint32_t background = host->Pixel(1, 1);
+    const POINT hole = average({5, 6, 7});
+    const POINT face = average({1, 1, 1, 5});   // a quarter of the way from 1 to 5
+    EXPECT_EQ(host->Pixel(hole.x, hole.y), background);
+    EXPECT_NE(host->Pixel(face.x, face.y), background);
+}
+
 TEST_F(HoleTest, TheStartTurnsUntilTheFirstThreeVerticesTurnAsTheFace) {
     // Bridge from 1 of the square to 7 of the triangle: 1, -7, 6, 5, 7, -1, 2, 3, 4 starts
     // with 1, 7, 6, which turn clockwise, so the start moves on.
