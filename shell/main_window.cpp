@@ -336,16 +336,10 @@ std::string ModelName() {
     return "Untitled";
 }
 
-bool ModelIsEmpty() {
-    for (int v = 1; v < nVertexSlots && tablesAllocated; ++v)
-        if (VertexInUse(v)) return false;
-    return true;
-}
-
 // Asked before a command throws the model away. True when the command may go on: nothing
 // unsaved, the user chose No, or chose Yes and the model was saved.
 bool ConfirmDiscardChanges() {
-    if (BatchMode() || fatalErrorOccurred || ModelIsEmpty() || !ModelChanged()) return true;
+    if (BatchMode() || fatalErrorOccurred || !ModelChanged()) return true;
     const std::string question = "Save changes to " + ModelName() + "?";
     const int answer = MessageBox(appState.MainWindow, question, "Tesmo",
                                   MB_YESNOCANCEL | MB_ICONQUESTION);

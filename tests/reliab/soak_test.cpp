@@ -1,0 +1,236 @@
+// A random-command soak: a seeded user presses menus, accelerator keys and mouse buttons at
+// random, answers dialogs and message boxes at random and resizes the window, on the example
+// objects the generators make and on the stock objects. After every step the model must be
+// well formed. A seed that once failed stays in the list below as a regression test.
+#include "../shell/shell_fixture.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+#include "shell/unsaved_changes.h"
+
+namespace {
+
+// A small generator of our own: the same sequence on every platform and library.
+class Random {
+public:
+    explicit Random(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 1) {}
+    std::uint32_t Next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 7;
+        state_ ^= state_ << 17;
+        return static_cast<std::uint32_t>(state_ >> 16);
+    }
+    int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint32_t>(n)); }
+    bool Chance(int percent) { return Below(100) < percent; }
+
+private:
+    std::uint64_t state_;
+};
+
+// The model's invariants; an empty string when they hold, else what is wrong.
+std::string CheckModel() {
+    std::ostringstream fault;
+    if (!tablesAllocated) return nVertexSlots <= 1 && nFaces == 0 ? "" : "counters without tables";
+    if (nVertexSlots < 0 || nVertexSlots > vertexCapacity) return "vertex count beyond capacity";
+    if (nFaces < 0 || nFaces > faceCapacity) return "face count beyond capacity";
+    // Groups run 1..nGroups: every vertex names one of them, and none of them is empty.
+    std::vector<int> members(static_cast<std::size_t>(nGroups) + 1, 0);
+    for (int v = 1; v < nVertexSlots; ++v) {
+        if (!VertexInUse(v)) continue;
+        const int g = vertexTable.info[v].group;
+        if (g < 0 || g > nGroups) {
+            fault << "vertex " << v << " in group " << g << " of " << nGroups;
+            return fault.str();
+        }
+        ++members[static_cast<std::size_t>(g)];
+    }
+    for (int g = 1; g <= nGroups; ++g)
+        if (members[static_cast<std::size_t>(g)] == 0) {
+            fault << "group " << g << " of " << nGroups << " has no vertex";
+            return fault.str();
+        }
+    if (nFaces > 0) {
+        if (FaceDeleted(nFaces - 1)) return "the last face is deleted";
+        const std::int32_t lastStart = faceTable[nFaces - 1];
+        for (int f = 0; f < nFaces; ++f) {
+            if (FaceDeleted(f)) continue;
+            const std::int32_t start = faceTable[f];
+            if (start >= listCapacity) {
+                fault << "face " << f << " starts beyond the list";
+                return fault.str();
+            }
+            const int n = faceVertexList[start];
+            if (n < 1 || start + n >= listCapacity) {
+                fault << "face " << f << " has " << n << " vertices";
+                return fault.str();
+            }
+            if (f != nFaces - 1 && start + n >= lastStart) {
+                fault << "face " << f << " lies behind the last face's record";
+                return fault.str();
+            }
+            for (int i = 1; i <= n; ++i) {
+                const int v = std::abs(faceVertexList[start + i]);
+                if (!VertexInUse(v)) {
+                    fault << "face " << f << " names vertex " << v << ", not in use";
+                    return fault.str();
+                }
+            }
+        }
+    }
+    for (int i = 0; i < PointList.used && i < static_cast<int>(PointList.entries.size()); ++i) {
+        const int v = PointList.entries[i];
+        if (v != -1 && !VertexInUse(v)) {
+            fault << "the point list names vertex " << v << ", not in use";
+            return fault.str();
+        }
+    }
+    return "";
+}
+
+const int Commands[] = {
+    CmdOpen, CmdSave, CmdSaveAs, CmdHelp, CmdAbout, CmdViewpoint, CmdTime, CmdHiddenFaces,
+    CmdPainter, CmdHiddenLines, CmdWireFrame, CmdGridBox, CmdExportHpgl, CmdExportDxf, CmdImport,
+    CmdShowX, CmdShowY, CmdShowZ, CmdShowNr, CmdShowOrientation, CmdZoomIn, CmdZoomRestore,
+    CmdProblemSize, CmdPrint, CmdShowVertices, CmdNew, CmdInsertFace, CmdDelete, CmdSelectAll,
+    CmdDeselectAll, CmdSelectFace, CmdBoxSelect, CmdDeleteFace, CmdInvisible, CmdNewGroup,
+    CmdUngroup, CmdSelectGroup, CmdAddGroup, CmdChangeGroupNumbers, CmdUndo, CmdUnify, CmdCube,
+    CmdPrism, CmdPyramid, CmdSphere, CmdVertex, CmdHoleInFace, CmdMoveCopySweep,
+    CmdStretchMirror, CmdRotateRevSurf, CmdSquareMark, CmdTriangleMark,
+};
+const int Keys[] = {VK_F2, VK_F3, VK_F4, VK_F5, VK_F6, VK_F7, VK_F8, VK_F9, VK_F10, VK_F11,
+                    VK_F12, VK_INSERT, VK_DELETE, VK_ESCAPE};
+const char* const DialogNames[] = {"NEWBOX", "NBOX", "CREATEVERTEX", "MoveBox", "StretchBox",
+                                   "RotateBox", "ShowOrientation", "SCROLLPROC"};
+const int Answers[] = {IDOK, IDCANCEL, IDYES, IDNO};
+
+class SoakTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        host->clock = nullptr;
+        for (const char* name : {"tpiece.dat", "semisph.dat", "screw.dat", "spiral.dat"}) {
+            const std::filesystem::path p = std::filesystem::path(TESMO_BINARY_DIR) / "examples" / name;
+            if (std::filesystem::exists(p)) models.push_back(p.string());
+        }
+        // A model of our own, so that there is always one with groups to open.
+        models.push_back(WriteFile(
+            "grouped.dat", std::string(CubeVertices) + CubeFaces + "Groups:\n2\n1 2 3!\n5 6!\n"));
+        models.push_back((dir / "missing.dat").string());
+    }
+
+    void InstallHandlers(Random& random) {
+        for (const char* name : DialogNames)
+            host->OnDialog(name, [&random](HeadlessHost::DialogDriver& d) {
+                const int r = random.Below(10);
+                if (r < 6) d.Ok();
+                else if (r < 9) d.Cancel();
+                else d.Close();
+            });
+    }
+
+    void Step(Random& random) {
+        const RECT& client = appState.ClientRect;
+        const int width = client.right > 1 ? client.right : 640;
+        const int height = client.bottom > 1 ? client.bottom : 480;
+        // What the next file dialog, message box and printer dialog will be answered.
+        host->fileDialogAnswers.clear();
+        if (random.Chance(80)) {
+            if (random.Chance(70))
+                host->AnswerFileDialog(models[static_cast<std::size_t>(random.Below(static_cast<int>(models.size())))]);
+            else
+                host->AnswerFileDialog((dir / ("out" + std::to_string(random.Below(3)))).string());
+        } else {
+            host->CancelFileDialog();
+        }
+        host->messageBoxAnswers.clear();
+        if (random.Chance(50)) host->AnswerMessageBoxes({Answers[random.Below(4)], Answers[random.Below(4)]});
+        host->printerAnswers.clear();
+        if (random.Chance(50)) host->AnswerPrinter(800, 600, 100);
+        else host->CancelPrinter();
+
+        const int kind = random.Below(100);
+        const int x = random.Below(width), y = random.Below(height);
+        if (kind < 45) {
+            const int command = Commands[random.Below(static_cast<int>(std::size(Commands)))];
+            last << "command " << command;
+            host->Command(command);
+        } else if (kind < 60) {
+            const int key = Keys[random.Below(static_cast<int>(std::size(Keys)))];
+            const unsigned modifiers = random.Chance(20) ? MK_SHIFT : 0;
+            last << "key " << key << (modifiers ? " shift" : "");
+            host->Key(key, modifiers);
+        } else if (kind < 75) {
+            const bool right = random.Chance(40);
+            last << "click " << x << "," << y << (right ? " right" : "");
+            host->Click(x, y, right);
+        } else if (kind < 88) {
+            const int x2 = random.Below(width), y2 = random.Below(height);
+            last << "drag " << x << "," << y << " -> " << x2 << "," << y2;
+            host->MouseDown(x, y);
+            host->MouseMove((x + x2) / 2, (y + y2) / 2, MK_LBUTTON);
+            host->MouseMove(x2, y2, MK_LBUTTON);
+            host->MouseUp(x2, y2);
+        } else if (kind < 93) {
+            const int w = 16 + random.Below(900), h = 16 + random.Below(700);
+            last << "resize " << w << "x" << h;
+            host->Resize(w, h);
+        } else if (kind < 97) {
+            const char c = static_cast<char>(32 + random.Below(95));
+            last << "char " << int(c);
+            host->Char(c);
+        } else {
+            // Exit: with the question answered Cancel the program must go on.
+            last << "exit-cancel";
+            host->messageBoxAnswers.clear();
+            host->AnswerMessageBoxes({IDCANCEL});
+            if (ModelChanged()) host->Command(CmdExit);
+        }
+        Run();
+    }
+
+    // Runs `steps` steps from `seed`; an empty string when every step left a sound model.
+    std::string Soak(std::uint64_t seed, int steps) {
+        Random random(seed);
+        InstallHandlers(random);
+        Open(models[0]);
+        for (int i = 0; i < steps; ++i) {
+            last.str("");
+            const std::uint64_t before = ModelFingerprint();
+            Step(random);
+            ++stepsRun;
+            if (ModelFingerprint() != before) ++modelChanges;
+            std::string fault = CheckModel();
+            if (fault.empty() && FatalErrorOccurred()) fault = "a FatalError ended the program: " +
+                                                               host->messageBoxes.back().text;
+            if (fault.empty() && host->quitReceived) fault = "the program ended";
+            if (!fault.empty()) {
+                std::ostringstream out;
+                out << "seed " << seed << " step " << i << " (" << last.str() << "): " << fault;
+                return out.str();
+            }
+        }
+        return "";
+    }
+
+    std::vector<std::string> models;
+    std::ostringstream last;
+    int stepsRun = 0;
+    int modelChanges = 0;
+};
+
+TEST_F(SoakTest, ThousandsOfRandomStepsKeepTheModelSound) {
+    int steps = 3000;
+    if (const char* s = std::getenv("TESMO_SOAK_STEPS")) steps = std::atoi(s);
+    std::uint64_t seed = 20261212;
+    if (const char* s = std::getenv("TESMO_SOAK_SEED")) seed = std::strtoull(s, nullptr, 10);
+    EXPECT_EQ(Soak(seed, steps), "");
+    // How much the run did, for whoever reads the log.
+    std::printf("soak: %d steps, %d changed the model, %zu message boxes, %zu dialogs\n",
+                stepsRun, modelChanges, host->messageBoxes.size(), host->dialogs.size());
+    EXPECT_GT(modelChanges, steps / 50);
+}
+
+}  // namespace
