@@ -88,9 +88,20 @@ protected:
         host->Command(id);
         Run();
     }
+    // File | Open of a new file. Should the program ask whether to keep changes of the model
+    // being replaced, the answer is No, and the question is not counted among the messages.
     void Open(const std::string& text, const std::string& name = "model.dat") {
         host->AnswerFileDialog(WriteFile(name, text));
+        const std::size_t shown = host->messageBoxes.size();
+        host->messageBoxAnswers.push_front(IDNO);
         Command(CmdOpen);
+        const bool asked = host->messageBoxes.size() > shown &&
+                           (host->messageBoxes[shown].style & MB_TYPEMASK) == MB_YESNOCANCEL;
+        if (asked) {
+            host->messageBoxes.erase(host->messageBoxes.begin() + static_cast<long>(shown));
+        } else if (!host->messageBoxAnswers.empty()) {
+            host->messageBoxAnswers.pop_front();
+        }
         ASSERT_TRUE(LastReadSucceeded());
     }
 

@@ -3,7 +3,11 @@
 
 #include <cstring>
 
+#include <csignal>
+#include <cstdlib>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include "shell/undo_snapshot.h"
 
@@ -111,6 +115,29 @@ TEST_F(UndoTest, TheSnapshotFileIsGoneAfterAFatalErrorToo) {
     tableGrowthLimit = 0;
     EndProgram();
     EXPECT_FALSE(std::filesystem::exists(name));
+}
+
+TEST_F(UndoTest, TheSnapshotFileIsGoneWhenTheProcessExitsOrIsTerminated) {
+    const std::string name = appState.UndoFileName;
+    ASSERT_TRUE(std::filesystem::exists(name));
+    // A copy of this process that ends without closing the window: by exit, then by SIGTERM.
+    for (int way = 0; way < 2; ++way) {
+        if (way > 0) std::ofstream(name, std::ios::binary) << "snapshot";
+        ASSERT_TRUE(std::filesystem::exists(name));
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (way == 0) std::exit(0);
+            std::raise(SIGTERM);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (way == 1) {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+        }
+        EXPECT_FALSE(std::filesystem::exists(name)) << way;
+    }
 }
 
 TEST_F(UndoTest, ALinkPutInPlaceOfTheFileIsNeitherWrittenNorFollowed) {
