@@ -32,19 +32,28 @@ std::string Discs() {
     return text;
 }
 
-// Waits for the hidden-line and shaded modes to drop their 32767-triangle count.
-TEST_F(ShellTest, DISABLED_HiddenLinesAndHiddenFacesDrawMoreThan32767TrianglesFacingTheEye) {
-    Open(WriteFile("discs.dat", Discs()));
-    ASSERT_EQ(nFaces, 1200);
-    viewpoint.phi = 10;
-    viewState.PrevRho = 0;
-    for (int mode : {CmdHiddenLines, CmdHiddenFaces}) {
-        SCOPED_TRACE(mode);
+class LargeModelTest : public ShellTest {
+protected:
+    void DrawDiscs(int mode) {
+        Open(WriteFile("discs.dat", Discs()));
+        ASSERT_EQ(nFaces, 1200);
+        viewpoint.phi = 10;
+        viewState.PrevRho = 0;
         Command(mode);
+        EXPECT_EQ(appState.DisplayMode, mode == CmdHiddenFaces ? ModeHiddenFaces : ModeHiddenLines);
         EXPECT_FALSE(FatalErrorOccurred());
         for (const auto& box : host->messageBoxes) ADD_FAILURE() << box.caption << ": " << box.text;
         EXPECT_GT(InkedPixels(), 0);
     }
+};
+
+TEST_F(LargeModelTest, HiddenFacesDrawMoreThan32767TrianglesFacingTheEye) {
+    DrawDiscs(CmdHiddenFaces);
+}
+
+// Waits for the hidden-line mode to count its triangles in 32 bits.
+TEST_F(LargeModelTest, DISABLED_HiddenLinesDrawMoreThan32767TrianglesFacingTheEye) {
+    DrawDiscs(CmdHiddenLines);
 }
 
 TEST_F(ShellTest, SelectAllSelectsEveryOneOf32766Vertices) {
