@@ -1,10 +1,11 @@
-// Face editing, groups and unification, as the Edit menu dispatches them. The group and unify
-// bodies are filled in by the module that does that work; until then those commands do nothing.
+// Face editing as the Edit menu dispatches it: Insert face, Delete, Delete face, Invisible and
+// Select face (the model side is model/face_editing.h).
 #include <cstdlib>
 #include <vector>
 
 #include "model/face_editing.h"
 #include "model/fatal_error.h"
+#include "model/groups.h"
 #include "model/model_store.h"
 #include "model/point_list.h"
 #include "platform/platform.h"
@@ -17,30 +18,6 @@
 #include "view/viewing.h"
 
 namespace {
-
-// Closes the gaps in the group numbering that deleting vertices can leave: every group number
-// moves down by the number of empty groups below it, so 1..nGroups are all in use again.
-void CloseGroupNumberGaps() {
-    if (nGroups <= 0) return;
-    std::vector<bool> used(static_cast<std::size_t>(nGroups) + 1, false);
-    for (int v = 1; v < nVertexSlots; ++v) {
-        const int g = vertexTable.info[v].group;
-        if (g >= 1 && g <= nGroups) used[g] = true;
-    }
-    std::vector<std::int16_t> lowered(static_cast<std::size_t>(nGroups) + 1, 0);
-    int empty = 0;
-    for (int g = 1; g <= nGroups; ++g) {
-        if (!used[g]) ++empty;
-        lowered[g] = static_cast<std::int16_t>(g - empty);
-    }
-    if (empty == 0) return;
-    for (int v = 1; v < nVertexSlots; ++v) {
-        std::int16_t& g = vertexTable.info[v].group;
-        if (g == VertexNotInUse || g < 1) continue;
-        g = static_cast<std::int16_t>(g <= nGroups ? lowered[g] : g - empty);
-    }
-    nGroups = static_cast<std::int16_t>(nGroups - empty);
-}
 
 void SelectionIsNoFace() {
     MessageBox(appState.MainWindow, "Selected points do not identify a face", "Error", MB_OK);
@@ -146,7 +123,7 @@ void DeleteCommand() {
     }
     TrimDeletedFaces();
 
-    CloseGroupNumberGaps();
+    CompactGroupNumbers();
     EraseAxisMarks();
     RestoreTitle();
     appState.LastAction = ActionDrawnGridBox;

@@ -3,6 +3,8 @@
 
 #include "model/face_editing.h"
 
+#include <strings.h>
+
 namespace mouse_test {
 namespace {
 
@@ -50,6 +52,10 @@ TEST_F(FaceEditingTest, InsertFaceOfTwoVerticesAddsASegmentWithoutTheDialog) {
     EXPECT_EQ(Record(1), (std::vector<std::int16_t>{4, 1, 3}));
     EXPECT_EQ(faceTable[1], 4);
     EXPECT_EQ(appState.CurrentFace, 1);
+    // A polygon (not a segment) is shown in the orientation dialog.
+    ASSERT_EQ(host->dialogs.size(), 1u);
+    EXPECT_TRUE(strcasecmp(host->dialogs[0].templateName.c_str(), "ShowOrientation") == 0)
+        << host->dialogs[0].templateName;
 }
 
 TEST_F(FaceEditingTest, InsertFaceRefusals) {
