@@ -1,8 +1,14 @@
 // File | Export DXF on the headless host: the exact text of small objects, what each kind of
 // face becomes (checked by geometry read back from the file), and the ways the export ends
 // without a file.
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <cmath>
-#include <map>
+#include <cstdlib>
+#include <numbers>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "files/dxf_file.h"
@@ -244,6 +250,42 @@ TEST_F(DxfExportTest, TheNameIsUsedAsChosenAndFailuresAreReported) {
         EXPECT_FALSE(WriteDxfFile("/dev/full"));
         EXPECT_EQ(host->messageBoxes.back().text, "Cannot write DXF file /dev/full");
         EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+    }
+}
+
+// The triangles of one face must fit 64 KiB of 16-bit vertex numbers: 10924 vertices give
+// 10922 triangles (65532 bytes), one more vertex is too many. The export then ends the program
+// before anything is written.
+TEST_F(DxfExportTest, AFaceTooLongToTriangulateIsFatalAndWritesNothing) {
+    for (int n : {10924, 10925}) {
+        SCOPED_TRACE(n);
+        ClearModel(0);
+        for (int i = 0; i < n; ++i) {
+            const double a = 2 * std::numbers::pi * i / n;
+            AddVertex(1000 * std::cos(a), 1000 * std::sin(a), 0, 0, 0, 0);
+        }
+        const std::int32_t start = NextFreeListIndex();
+        EnsureFaceCapacity(nullptr, 1);
+        EnsureListCapacity(nullptr, start + n + 1);
+        faceVertexList[start] = static_cast<std::int16_t>(n);
+        for (int i = 1; i <= n; ++i) faceVertexList[start + i] = static_cast<std::int16_t>(i);
+        faceTable[0] = start;
+        nFaces = 1;
+
+        const std::string path = (dir / "long.dxf").string();
+        if (n == 10924) {
+            EXPECT_NO_THROW(EXPECT_TRUE(WriteDxfFile(path)));
+            EXPECT_TRUE(std::filesystem::exists(path));
+            std::filesystem::remove(path);
+        } else {
+            try {
+                WriteDxfFile(path);
+                ADD_FAILURE() << "no FatalError";
+            } catch (const FatalError& e) {
+                EXPECT_EQ(e.Text(), "Out of memory");
+            }
+            EXPECT_FALSE(std::filesystem::exists(path));
+        }
     }
 }
 

@@ -15,7 +15,10 @@ if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
 fi
 if [ ! -d "$project/node_modules/dxf-parser" ]; then
   # The lock file pins the reader; installing happens once per checkout.
-  (cd "$project" && npm ci --no-audit --no-fund --loglevel=error)
+  if ! (cd "$project" && npm ci --no-audit --no-fund --loglevel=error); then
+    echo "SKIP: npm could not install dxf-parser (no access to the npm registry?)"
+    exit 77
+  fi
 fi
 
 rm -rf "$work"
