@@ -31,6 +31,7 @@
 #include "platform/platform.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 class QPainter;
 class QPrinter;
@@ -148,6 +149,7 @@ protected:
 
 private:
     QWidget* MakeControl(HWND control);
+    void FitLabel(HWND control, QLabel* label);
     QtHost& host_;
     HWND dialog_;
     Canvas* canvas_;

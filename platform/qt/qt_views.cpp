@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -420,6 +421,53 @@ QWidget* DialogView::MakeControl(HWND control) {
     return nullptr;
 }
 
+void DialogView::FitLabel(HWND control, QLabel* label) {
+    // A template's static text was measured in the classic dialog font; where the text comes
+    // out wider here, it may use free room to its right (centred: on both sides), else a
+    // slightly smaller font, rather than lose its end.
+    const RECT& b = control->bounds;
+    QRect bounds(b.left, b.top, std::max(b.right - b.left, 1), std::max(b.bottom - b.top, 1));
+    label->setFont(font());
+    label->setGeometry(bounds);
+    QString text = label->text();
+    if (text.isEmpty()) return;
+    auto fits = [&](const QFont& f, const QRect& r) {
+        QFontMetrics fm(f);
+        QRect needed = fm.boundingRect(QRect(0, 0, r.width(), 100000), Qt::TextWordWrap, text);
+        return needed.width() <= r.width() && needed.height() <= r.height();
+    };
+    if (fits(font(), bounds)) return;
+    int textWidth = QFontMetrics(font()).horizontalAdvance(text) + 2;
+    if (textWidth > bounds.width()) {
+        QRect wider = bounds;
+        if (control->controlKind == ControlKind::CentredText) {
+            int grow = textWidth - bounds.width();
+            wider.adjust(-(grow / 2), 0, grow - grow / 2, 0);
+        } else {
+            wider.setWidth(textWidth);
+        }
+        bool free = wider.left() >= 0 && wider.right() < width();
+        for (auto& other : dialog_->controls) {
+            if (!free) break;
+            if (other.get() == control || other->controlKind == ControlKind::GroupBox) continue;
+            const RECT& o = other->bounds;
+            QRect r(o.left, o.top, o.right - o.left, o.bottom - o.top);
+            if (r.intersects(wider)) free = false;
+        }
+        if (free && fits(font(), wider)) {
+            label->setGeometry(wider);
+            return;
+        }
+    }
+    QFont smaller = font();
+    int size = QFontInfo(smaller).pixelSize();
+    for (int px = size - 1; px >= std::max(6, size * 7 / 10); --px) {
+        smaller.setPixelSize(px);
+        if (fits(smaller, bounds)) break;
+    }
+    label->setFont(smaller);
+}
+
 bool DialogView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Wheel && qobject_cast<QScrollBar*>(watched)) return true;
     return QDialog::eventFilter(watched, event);
@@ -433,6 +481,7 @@ void DialogView::SyncControl(HWND control) {
     QSignalBlocker block(w);
     if (kind == ControlKind::LeftText || kind == ControlKind::CentredText) {
         static_cast<QLabel*>(w)->setText(WithoutMnemonics(control->text));
+        FitLabel(control, static_cast<QLabel*>(w));
     } else if (kind == ControlKind::Edit) {
         auto* edit = static_cast<QLineEdit*>(w);
         QString text = ToQString(control->text);

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -221,7 +222,10 @@ void RegisterTestResources() {
         c.style = style;
         t.controls.push_back(c);
     };
-    add(ControlKind::LeftText, -1, "&Number:", 40, 8, 40, 10);
+    // Texts a little wide for their boxes: one with free room to its right, one hemmed in by
+    // the edit.
+    add(ControlKind::LeftText, -1, "&Number of:", 40, 8, 40, 10);
+    add(ControlKind::LeftText, -1, "Somewhat wider", 125, 24, 30, 10);
     add(ControlKind::Edit, IdEdit, "", 85, 6, 60, 12);
     add(ControlKind::AutoCheckBox, IdCheck, "&Auto", 40, 24, 60, 10);
     add(ControlKind::GroupBox, -1, "Mode", 36, 36, 110, 34);
@@ -261,7 +265,8 @@ TEST(QtHost, RunsAProgramWithMenusKeysMouseDialogsAndMessageBoxes) {
     wc.lpszClassName = "QtTestWindow";
     wc.lpszMenuName = "QTTESTMENU";
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = CreateSolidBrush(RGB(255, 255, 255));
+    HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+    wc.hbrBackground = white;
     ASSERT_TRUE(RegisterClass(&wc));
     HWND main = CreateWindow("QtTestWindow", "Qt test", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
@@ -389,6 +394,16 @@ TEST(QtHost, RunsAProgramWithMenusKeysMouseDialogsAndMessageBoxes) {
                                         90 * u.averageCharWidth / 4 - 40 * u.averageCharWidth / 4,
                                         104 * u.charHeight / 8 - 90 * u.charHeight / 8));
         EXPECT_EQ(dialog->size(), QSize(200 * u.averageCharWidth / 4, 110 * u.charHeight / 8));
+        // Every static text shows whole, inside the dialog, over no other control.
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            QFontMetrics fm(label->font());
+            QRect needed = fm.boundingRect(QRect(0, 0, label->width(), 100000), Qt::TextWordWrap,
+                                           label->text());
+            EXPECT_LE(needed.width(), label->width()) << label->text().toStdString();
+            EXPECT_LE(needed.height(), label->height()) << label->text().toStdString();
+            EXPECT_TRUE(dialog->rect().contains(label->geometry()));
+            EXPECT_FALSE(label->geometry().intersects(edit->geometry()));
+        }
         return true;
     });
     user.Then("the dialog's own painting shows beneath the controls", [&] {
@@ -497,4 +512,5 @@ TEST(QtHost, RunsAProgramWithMenusKeysMouseDialogsAndMessageBoxes) {
     EXPECT_FALSE(IsWindow(main));
     EXPECT_EQ(host.Main(), nullptr);
     ResetWindowSystem();
+    DeleteObject(white);
 }
