@@ -101,23 +101,40 @@ protected:
     }
 };
 
-TEST_F(DxfExportTest, TriangleAndSegmentAreWrittenExactly) {
-    // Signs of the entries play no part; the widths of "%6.3f" show at 1.5, -0.25 and beyond.
-    const std::string text = Export(
-        "1 0 0 0\n2 1.5 0 0\n3 -1000.5 -0.25 123.125\nFaces:\n1 -2 3.\n-3 1.\n");
-    const std::string expected =
-        "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n"
-        "  0\r\n3DFACE\r\n  8\r\n0\r\n"
-        " 10\r\n 0.000\r\n 20\r\n 0.000\r\n 30\r\n 0.000\r\n"
-        " 11\r\n 1.500\r\n 21\r\n 0.000\r\n 31\r\n 0.000\r\n"
-        " 12\r\n-1000.500\r\n 22\r\n-0.250\r\n 32\r\n123.125\r\n"
-        " 13\r\n-1000.500\r\n 23\r\n-0.250\r\n 33\r\n123.125\r\n"
-        "  0\r\n3DLINE\r\n  8\r\n0\r\n"
-        " 10\r\n-1000.500\r\n 20\r\n-0.250\r\n 30\r\n123.125\r\n"
-        " 11\r\n 0.000\r\n 21\r\n 0.000\r\n 31\r\n 0.000\r\n"
-        "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
-    EXPECT_EQ(text, expected);
-    EXPECT_EQ(appState.DisplayMode, ModeWireFrame);
+TEST_F(DxfExportTest, SmallFacesAndSegmentsAreWrittenExactly) {
+    const std::string head = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
+    const std::string tail = "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+    struct Case {
+        const char* name;
+        const char* data;
+        std::string entities;
+    };
+    const Case cases[] = {
+        // Signs of the entries play no part; the widths of "%6.3f" show at 1.5, -0.25 and
+        // beyond six characters. A triangle repeats its third corner.
+        {"triangle and segment",
+         "1 0 0 0\n2 1.5 0 0\n3 -1000.5 -0.25 123.125\nFaces:\n1 -2 3.\n-3 1.\n",
+         "  0\r\n3DFACE\r\n  8\r\n0\r\n"
+         " 10\r\n 0.000\r\n 20\r\n 0.000\r\n 30\r\n 0.000\r\n"
+         " 11\r\n 1.500\r\n 21\r\n 0.000\r\n 31\r\n 0.000\r\n"
+         " 12\r\n-1000.500\r\n 22\r\n-0.250\r\n 32\r\n123.125\r\n"
+         " 13\r\n-1000.500\r\n 23\r\n-0.250\r\n 33\r\n123.125\r\n"
+         "  0\r\n3DLINE\r\n  8\r\n0\r\n"
+         " 10\r\n-1000.500\r\n 20\r\n-0.250\r\n 30\r\n123.125\r\n"
+         " 11\r\n 0.000\r\n 21\r\n 0.000\r\n 31\r\n 0.000\r\n"},
+        // Four distinct corners, no edge flags.
+        {"square", "1 0 0 0\n2 2 0 0\n3 2 2 0\n4 0 2 0\nFaces:\n1 2 3 -4.\n",
+         "  0\r\n3DFACE\r\n  8\r\n0\r\n"
+         " 10\r\n 0.000\r\n 20\r\n 0.000\r\n 30\r\n 0.000\r\n"
+         " 11\r\n 2.000\r\n 21\r\n 0.000\r\n 31\r\n 0.000\r\n"
+         " 12\r\n 2.000\r\n 22\r\n 2.000\r\n 32\r\n 0.000\r\n"
+         " 13\r\n 0.000\r\n 23\r\n 2.000\r\n 33\r\n 0.000\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Export(c.data), head + c.entities + tail);
+        EXPECT_EQ(appState.DisplayMode, ModeWireFrame);
+    }
 }
 
 TEST_F(DxfExportTest, LargeFacesBecomeHiddenTrianglesAndTheirVisibleEdges) {
