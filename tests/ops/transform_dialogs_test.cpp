@@ -1,6 +1,7 @@
 // A user at the program on the headless host opening Transform | Move/Copy/Sweep,
 // Stretch/Mirror and Rotate/RevSurf, typing, spinning, choosing and pressing OK or Cancel.
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -345,10 +346,16 @@ TEST_F(TransformDialogTest, ASurfaceBeyondTheFaceLimitEndsTheProgramWithItsMessa
         d.Type(IdRotateAngle, "360");
         d.Ok();
     });
+    // Whatever the program keeps of the model on its way out goes to the test's folder.
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    const std::string saved = previous ? previous : "";
+    setenv("XDG_DATA_HOME", dir.c_str(), 1);
     Command(CmdRotateRevSurf);
+    if (previous) setenv("XDG_DATA_HOME", saved.c_str(), 1); else unsetenv("XDG_DATA_HOME");
     EXPECT_TRUE(FatalErrorOccurred());
     ASSERT_FALSE(host->messageBoxes.empty());
-    EXPECT_EQ(host->messageBoxes.back().text, "Too many faces");
+    EXPECT_EQ(host->messageBoxes.back().text.rfind("Too many faces", 0), 0u)
+        << host->messageBoxes.back().text;
     EXPECT_EQ(host->messageBoxes.back().caption, "Error");
     EXPECT_EQ(nFaces, 1);
 }
