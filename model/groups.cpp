@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "model/axis_marks.h"
 #include "model/model_store.h"
 #include "model/point_list.h"
 #include "platform/platform.h"
