@@ -61,8 +61,10 @@ TEST_F(HoleTest, SquareWithATriangleHoleRunsAroundBothAlongInvisibleBridges) {
     for (int k = 0; k < static_cast<int>(built.size()) && turned < 0; ++k) {
         std::vector<std::int16_t> rotated(built.begin() + k, built.end());
         rotated.insert(rotated.end(), built.begin(), built.begin() + k);
-        if (TurnOfFirstThree(rotated) == 1) turned = k;
-        if (turned >= 0) EXPECT_EQ(face, rotated);
+        if (TurnOfFirstThree(rotated) == 1) {
+            turned = k;
+            EXPECT_EQ(face, rotated);
+        }
     }
     EXPECT_EQ(turned, 0) << "1, 2, 6 already turn counter-clockwise";
     // The selection and the marks stay; the undo snapshot was taken.
