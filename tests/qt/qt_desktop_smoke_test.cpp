@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <cstdio>
 #include <memory>
@@ -47,6 +49,12 @@ TEST(QtDesktop, OpensAFileSwitchesDisplayModesAndExits) {
     std::vector<int> modesDrawn;
     bool sawInk = false;
     int pauses = PauseSeconds();
+    bool helpShown = false;
+    // The help file lies beside the program; the host also looks in the working folder.
+    QString appDir = QStringLiteral(TESMO_BINARY_DIR "/app");
+    bool helpBuilt = QFileInfo::exists(appDir + QStringLiteral("/tesmo.html"));
+    QString previousDir = QDir::currentPath();
+    if (helpBuilt) QDir::setCurrent(appDir);
 
     char name[] = "tesmo";
     std::vector<char> fileArg(file.begin(), file.end());
@@ -118,6 +126,18 @@ TEST(QtDesktop, OpensAFileSwitchesDisplayModesAndExits) {
             }
             user.Then("dialog answered", settled);
         }
+        user.Do("Help", [&] {
+            QAction* action = host->Main()->ActionFor(CmdHelp);
+            if (action && action->isEnabled()) action->trigger();
+        });
+        user.Then("the help window is up", [&] {
+            if (!settled()) return false;
+            QTextBrowser* browser = host->HelpBrowser();
+            helpShown = browser && browser->window()->isVisible() &&
+                        !browser->toPlainText().trimmed().isEmpty();
+            if (browser) browser->window()->close();
+            return true;
+        });
         user.Do("File | Exit", [&] { host->Main()->ActionFor(CmdExit)->trigger(); });
         user.Then("answer the question on leaving", [&] {
             answerPopups();
@@ -133,7 +153,9 @@ TEST(QtDesktop, OpensAFileSwitchesDisplayModesAndExits) {
         EXPECT_EQ(GetMainWindow(), nullptr);
         return result;
     });
+    QDir::setCurrent(previousDir);
     EXPECT_EQ(code, 0);
+    if (helpBuilt) EXPECT_TRUE(helpShown) << "Help did not show the help file";
     EXPECT_TRUE(sawInk) << "the opened object was not drawn";
     EXPECT_FALSE(modesDrawn.empty());
     for (const std::string& m : messages) std::printf("message box: %s\n", m.c_str());
