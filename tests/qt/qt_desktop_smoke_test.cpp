@@ -90,6 +90,13 @@ TEST(QtDesktop, OpensAFileSwitchesDisplayModesAndExits) {
         user.Then("the file is open and drawn", [&] {
             if (!settled() || !host->Main() || !host->Main()->isVisible()) return false;
             sawInk = HasInk(host->Main()->GetCanvas());
+            // The window shows the program's icon resource.
+            QImage icon = host->Main()->windowIcon().pixmap(32, 32).toImage();
+            EXPECT_FALSE(icon.isNull());
+            int opaque = 0;
+            for (int y = 0; y < icon.height(); ++y)
+                for (int x = 0; x < icon.width(); ++x) opaque += qAlpha(icon.pixel(x, y)) > 0;
+            EXPECT_GT(opaque, 100);
             return true;
         });
         Pause(user, "the drawing");
