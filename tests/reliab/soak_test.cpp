@@ -102,8 +102,24 @@ const int Commands[] = {
 };
 const int Keys[] = {VK_F2, VK_F3, VK_F4, VK_F5, VK_F6, VK_F7, VK_F8, VK_F9, VK_F10, VK_F11,
                     VK_F12, VK_INSERT, VK_DELETE, VK_ESCAPE};
-const char* const DialogNames[] = {"NEWBOX", "NBOX", "CREATEVERTEX", "MoveBox", "StretchBox",
-                                   "RotateBox", "ShowOrientation", "SCROLLPROC"};
+// The dialogs with the controls a user fills in: edits, check boxes and scroll bars.
+struct DialogControls {
+    const char* name;
+    std::vector<int> edits, checks, scrolls;
+};
+const DialogControls Dialogs[] = {
+    {"NEWBOX", {6000, 6001, 6006}, {}, {}},
+    {"NBOX", {5005}, {}, {}},
+    {"CREATEVERTEX", {6009, 6010, 6011}, {}, {}},
+    {"MoveBox", {6101, 6102, 6103}, {34, 35, 36}, {31, 32, 33}},
+    {"StretchBox", {6201, 6202, 6203}, {6204, 6205, 6206, 6104}, {31, 32, 33}},
+    {"RotateBox", {6301, 6302}, {6303, 6304, 6305}, {}},
+    {"ShowOrientation", {}, {6108, 6109}, {}},
+    {"SCROLLPROC", {}, {}, {10, 11, 12}},
+};
+// What a user types: mostly small numbers, sometimes nothing sensible.
+const char* const Typed[] = {"0", "1", "2", "-1", "0.5", "3", "10", "-2.5", "90", "45", "7",
+                             "", "abc", "1e30", "-0", "100000", "0.001", "360", "4", "12"};
 const int Answers[] = {IDOK, IDCANCEL, IDYES, IDNO};
 
 class SoakTest : public ShellTest {
@@ -122,8 +138,24 @@ protected:
     }
 
     void InstallHandlers(Random& random) {
-        for (const char* name : DialogNames)
-            host->OnDialog(name, [&random](HeadlessHost::DialogDriver& d) {
+        for (const DialogControls& dialog : Dialogs)
+            host->OnDialog(dialog.name, [&random, &dialog](HeadlessHost::DialogDriver& d) {
+                const int changes = random.Below(4);
+                for (int i = 0; i < changes; ++i) {
+                    const int what = random.Below(3);
+                    if (what == 0 && !dialog.edits.empty()) {
+                        const int id = dialog.edits[random.Below(static_cast<int>(dialog.edits.size()))];
+                        if (d.Control(id) != nullptr) d.Type(id, Typed[random.Below(20)]);
+                    } else if (what == 1 && !dialog.checks.empty()) {
+                        const int id = dialog.checks[random.Below(static_cast<int>(dialog.checks.size()))];
+                        if (d.Control(id) != nullptr) d.Click(id);
+                    } else if (!dialog.scrolls.empty()) {
+                        const int id = dialog.scrolls[random.Below(static_cast<int>(dialog.scrolls.size()))];
+                        if (d.Control(id) != nullptr)
+                            d.Scroll(id, static_cast<WORD>(random.Below(4)));
+                    }
+                    if (d.Ended()) return;
+                }
                 const int r = random.Below(10);
                 if (r < 6) d.Ok();
                 else if (r < 9) d.Cancel();
