@@ -37,8 +37,10 @@ function(tesmo_add_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${T_NAME} PRIVATE
     TESMO_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TESMO_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # Tests never write into the user's own data folder (recovery files and the like).
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-data-home)
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data-home")
 endfunction()
 
 # Adds every child folder of the calling folder that has a CMakeLists.txt, in name order.
