@@ -22,6 +22,7 @@
 #include "shell/mouse.h"
 #include "view/drawing_objects.h"
 #include "view/grid_box_display.h"
+#include "view/pixel_mapping.h"
 #include "view/viewing.h"
 
 MouseState mouseState;
@@ -396,37 +397,6 @@ void MarkCommand(bool square) {
         SetClassWord(appState.MainWindow, GCW_HCURSOR, LoadCursor(nullptr, IDC_UPARROW));
     SetStatusTitle("Use right mouse button to mark a vertex");
 }
-
-// Switches a surface to plain pixels while it lives and puts its mapping back afterwards.
-class PixelMapping {
-public:
-    explicit PixelMapping(HDC dc)
-        : dc_(dc),
-          mode_(GetMapMode(dc)),
-          windowExt_(GetWindowExt(dc)),
-          viewportExt_(GetViewportExt(dc)),
-          windowOrg_(GetWindowOrg(dc)),
-          viewportOrg_(GetViewportOrg(dc)) {
-        SetMapMode(dc_, MM_TEXT);
-        SetWindowOrg(dc_, 0, 0);
-        SetViewportOrg(dc_, 0, 0);
-    }
-    ~PixelMapping() {
-        SetMapMode(dc_, mode_);
-        SetWindowExt(dc_, windowExt_.cx, windowExt_.cy);
-        SetViewportExt(dc_, viewportExt_.cx, viewportExt_.cy);
-        SetWindowOrg(dc_, windowOrg_.x, windowOrg_.y);
-        SetViewportOrg(dc_, viewportOrg_.x, viewportOrg_.y);
-    }
-    PixelMapping(const PixelMapping&) = delete;
-    PixelMapping& operator=(const PixelMapping&) = delete;
-
-private:
-    HDC dc_;
-    int mode_;
-    SIZE windowExt_, viewportExt_;
-    POINT windowOrg_, viewportOrg_;
-};
 
 }  // namespace
 
