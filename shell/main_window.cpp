@@ -66,8 +66,8 @@ void NoVertices() {
 }
 
 // "Text (*.x)|*.x||" with every bar turned into a zero byte: the file dialogs' filter list.
-std::string BuildFilter(const char* spec) {
-    std::string filter(spec);
+std::string BuildFilter(const char* pattern) {
+    std::string filter(pattern);
     const char separator = filter.back();
     for (char& c : filter)
         if (c == separator) c = '\0';
