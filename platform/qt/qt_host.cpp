@@ -230,6 +230,10 @@ bool QtHost::WaitForInput() {
     for (;;) {
         if (ApplyPendingResizes()) return true;
         if (HasPostedMessages() || PaintDue()) return true;
+        // A mouse click on a dialog's button reaches the procedure directly, not through the
+        // queue; when it ended the dialog, the modal loop must get to see that now, not when
+        // the next input happens to arrive.
+        if (HWND open = GetOpenDialog(); open && open->dialogEnded) return true;
         if (ended_) return false;
         // No window left to bring input: nothing will ever come.
         if (!GetMainWindow() && !GetOpenDialog()) return false;

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -466,6 +467,26 @@ TEST(QtHost, RunsAProgramWithMenusKeysMouseDialogsAndMessageBoxes) {
     user.Then("the program got the answer", [&] {
         if (seen.messageBoxResult == -100) return false;
         EXPECT_EQ(seen.messageBoxResult, IDYES);
+        return true;
+    });
+    user.Do("open the dialog again", [&] {
+        seen.dialogResult = -100;
+        view->ActionFor(CmdDialog)->trigger();
+    });
+    QPointer<DialogView> clicked;
+    user.Then("OK clicked with the mouse", [&] {
+        clicked = ModalOfType<DialogView>();
+        if (!clicked || !clicked->isVisible()) return false;
+        QWidget* ok = clicked->WidgetFor(IDOK);
+        EXPECT_NE(ok, nullptr);
+        if (ok) QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+        return true;
+    });
+    // Nothing else happens meanwhile: the click alone must end the dialog and take it away.
+    user.Then("the click ended the dialog and hid it", [&] {
+        if (seen.dialogResult == -100) return false;
+        EXPECT_EQ(seen.dialogResult, IDOK);
+        EXPECT_TRUE(!clicked || !clicked->isVisible());
         return true;
     });
     user.Do("a long drawing", [&] { view->ActionFor(CmdLong)->trigger(); });
