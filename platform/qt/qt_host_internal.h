@@ -30,6 +30,7 @@
 #include "platform/gdi/printer.h"
 #include "platform/platform.h"
 
+class QAbstractButton;
 class QAction;
 class QLabel;
 class QMenu;
@@ -150,6 +151,8 @@ protected:
 private:
     QWidget* MakeControl(HWND control);
     void FitLabel(HWND control, QLabel* label);
+    void FitButton(HWND control, QAbstractButton* button);
+    bool RoomFree(HWND control, const QRect& wanted) const;
     QtHost& host_;
     HWND dialog_;
     Canvas* canvas_;

@@ -446,15 +446,7 @@ void DialogView::FitLabel(HWND control, QLabel* label) {
         } else {
             wider.setWidth(textWidth);
         }
-        bool free = wider.left() >= 0 && wider.right() < width();
-        for (auto& other : dialog_->controls) {
-            if (!free) break;
-            if (other.get() == control || other->controlKind == ControlKind::GroupBox) continue;
-            const RECT& o = other->bounds;
-            QRect r(o.left, o.top, o.right - o.left, o.bottom - o.top);
-            if (r.intersects(wider)) free = false;
-        }
-        if (free && fits(font(), wider)) {
+        if (RoomFree(control, wider) && fits(font(), wider)) {
             label->setGeometry(wider);
             return;
         }
@@ -466,6 +458,49 @@ void DialogView::FitLabel(HWND control, QLabel* label) {
         if (fits(smaller, bounds)) break;
     }
     label->setFont(smaller);
+}
+
+bool DialogView::RoomFree(HWND control, const QRect& wanted) const {
+    if (wanted.left() < 0 || wanted.right() >= width()) return false;
+    const RECT& b = control->bounds;
+    QRect own(b.left, b.top, b.right - b.left, b.bottom - b.top);
+    for (auto& other : dialog_->controls) {
+        if (other.get() == control) continue;
+        const RECT& o = other->bounds;
+        QRect r(o.left, o.top, o.right - o.left, o.bottom - o.top);
+        // A group box may lie beneath, but what it frames stays inside its frame.
+        if (other->controlKind == ControlKind::GroupBox) {
+            if (r.contains(own) && !r.contains(wanted)) return false;
+            continue;
+        }
+        if (r.intersects(wanted)) return false;
+    }
+    return true;
+}
+
+void DialogView::FitButton(HWND control, QAbstractButton* button) {
+    // As with static texts: a check box or radio button whose text comes out wider in this
+    // font than its template box takes free room to its right, else a slightly smaller font.
+    const RECT& b = control->bounds;
+    QRect bounds(b.left, b.top, std::max(b.right - b.left, 1), std::max(b.bottom - b.top, 1));
+    button->setFont(font());
+    button->setGeometry(bounds);
+    if (button->text().isEmpty()) return;
+    int needed = button->sizeHint().width();
+    if (needed <= bounds.width()) return;
+    QRect wider = bounds;
+    wider.setWidth(needed);
+    if (RoomFree(control, wider)) {
+        button->setGeometry(wider);
+        return;
+    }
+    QFont smaller = font();
+    int size = QFontInfo(smaller).pixelSize();
+    for (int px = size - 1; px >= std::max(6, size * 7 / 10); --px) {
+        smaller.setPixelSize(px);
+        button->setFont(smaller);
+        if (button->sizeHint().width() <= bounds.width()) break;
+    }
 }
 
 bool DialogView::eventFilter(QObject* watched, QEvent* event) {
@@ -490,7 +525,10 @@ void DialogView::SyncControl(HWND control) {
         auto* button = static_cast<QAbstractButton*>(w);
         QString text = ToQString(control->text);
         if (button->text() != text) button->setText(text);
-        if (!IsPushKind(kind)) button->setChecked(control->checked);
+        if (!IsPushKind(kind)) {
+            button->setChecked(control->checked);
+            FitButton(control, button);
+        }
     } else if (kind == ControlKind::GroupBox) {
         static_cast<QGroupBox*>(w)->setTitle(ToQString(control->text));
     } else if (IsScrollKind(kind)) {

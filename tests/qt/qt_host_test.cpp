@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -44,7 +45,8 @@ const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnviro
 
 constexpr int CmdDialog = 500, CmdQuestion = 501, CmdGrayed = 502, CmdChecked = 503,
               CmdHelpTop = 504, CmdLong = 505, CmdAccel = 506;
-constexpr int IdEdit = 101, IdCheck = 102, IdRadio1 = 103, IdRadio2 = 104, IdScroll = 105;
+constexpr int IdEdit = 101, IdCheck = 102, IdRadio1 = 103, IdRadio2 = 104, IdScroll = 105,
+              IdLongCheck = 106;
 constexpr COLORREF Background = RGB(0, 0, 200);
 constexpr COLORREF DialogMark = RGB(220, 0, 0);
 
@@ -209,7 +211,7 @@ void RegisterTestResources() {
     t.name = "QTTESTDLG";
     t.caption = "Test dialog";
     t.cx = 200;
-    t.cy = 110;
+    t.cy = 122;
     auto add = [&](ControlKind kind, int id, std::string text, int x, int y, int cx, int cy,
                    DWORD style = 0) {
         DialogControlTemplate c;
@@ -235,6 +237,8 @@ void RegisterTestResources() {
     add(ControlKind::HScrollBar, IdScroll, "", 40, 74, 120, 10);
     add(ControlKind::DefPushButton, IDOK, "OK", 40, 90, 50, 14);
     add(ControlKind::PushButton, IDCANCEL, "Cancel", 110, 90, 50, 14);
+    // A check box whose text is far wider than its box, with the dialog free to its right.
+    add(ControlKind::AutoCheckBox, IdLongCheck, "&Remember this choice next time", 40, 108, 40, 10);
     RegisterDialogTemplate(t);
 }
 
@@ -394,7 +398,20 @@ TEST(QtHost, RunsAProgramWithMenusKeysMouseDialogsAndMessageBoxes) {
         EXPECT_EQ(ok->geometry(), QRect(40 * u.averageCharWidth / 4, 90 * u.charHeight / 8,
                                         90 * u.averageCharWidth / 4 - 40 * u.averageCharWidth / 4,
                                         104 * u.charHeight / 8 - 90 * u.charHeight / 8));
-        EXPECT_EQ(dialog->size(), QSize(200 * u.averageCharWidth / 4, 110 * u.charHeight / 8));
+        EXPECT_EQ(dialog->size(), QSize(200 * u.averageCharWidth / 4, 122 * u.charHeight / 8));
+        // Check boxes and radio buttons show their whole text, inside the dialog and inside
+        // the group box around them.
+        QWidget* group = nullptr;
+        for (QWidget* w : dialog->findChildren<QGroupBox*>()) group = w;
+        for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) {
+            if (qobject_cast<QPushButton*>(b)) continue;
+            EXPECT_LE(b->sizeHint().width(), b->width()) << b->text().toStdString();
+            EXPECT_TRUE(dialog->rect().contains(b->geometry())) << b->text().toStdString();
+            if (group && group->geometry().intersects(b->geometry()))
+                EXPECT_TRUE(group->geometry().contains(b->geometry())) << b->text().toStdString();
+        }
+        QWidget* longCheck = dialog->WidgetFor(IdLongCheck);
+        EXPECT_TRUE(longCheck && longCheck->width() > 40 * u.averageCharWidth / 4);
         // Every static text shows whole, inside the dialog, over no other control.
         for (QLabel* label : dialog->findChildren<QLabel*>()) {
             QFontMetrics fm(label->font());
