@@ -126,7 +126,8 @@ class SoakTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        host->clock = nullptr;
+        // A clock that moves, but the same way on every run: a seed replays exactly.
+        host->clock = [t = DWORD{1000}]() mutable { return t += 7; };
         for (const char* name : {"tpiece.dat", "semisph.dat", "screw.dat", "spiral.dat"}) {
             const std::filesystem::path p = std::filesystem::path(TESMO_BINARY_DIR) / "examples" / name;
             if (std::filesystem::exists(p)) models.push_back(p.string());
@@ -234,6 +235,10 @@ protected:
             Step(random);
             ++stepsRun;
             if (ModelFingerprint() != before) ++modelChanges;
+            if (trace)   // TESMO_SOAK_TRACE=1: one line a step, to compare two runs
+                std::printf("%d %s %016llx %zu\n", i, last.str().c_str(),
+                            static_cast<unsigned long long>(ModelFingerprint()),
+                            host->messageBoxes.size());
             std::string fault = CheckModel();
             if (fault.empty() && FatalErrorOccurred()) fault = "a FatalError ended the program: " +
                                                                host->messageBoxes.back().text;
@@ -251,6 +256,7 @@ protected:
     std::ostringstream last;
     int stepsRun = 0;
     int modelChanges = 0;
+    bool trace = std::getenv("TESMO_SOAK_TRACE") != nullptr;
 };
 
 TEST_F(SoakTest, ThousandsOfRandomStepsKeepTheModelSound) {
