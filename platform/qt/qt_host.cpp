@@ -317,6 +317,7 @@ int QtHost::RunDialog(HWND dialog) {
     }
     if (view) {
         view->SyncAll();
+        PlaceDialog(view, dialog);
         view->show();
         view->raise();
         view->activateWindow();
@@ -325,6 +326,28 @@ int QtHost::RunDialog(HWND dialog) {
     int result = RunModalLoop(dialog);
     if (DialogView* still = DialogFor(dialog)) still->hide();
     return result;
+}
+
+void QtHost::PlaceDialog(DialogView* view, HWND dialog) {
+    // A template that gives a place puts the dialog there, measured from the owner's client
+    // area, so it leaves free the part of the drawing it talks about; the others are centred
+    // over their owner as usual.
+    const DialogTemplate* t = dialog->dialogTemplate;
+    if (!t || (t->x == 0 && t->y == 0)) return;
+    QWidget* client = nullptr;
+    if (DialogView* d = DialogFor(dialog->owner)) client = d->GetCanvas();
+    else if (auto it = mains_.find(dialog->owner); it != mains_.end() && it->second)
+        client = it->second->GetCanvas();
+    if (!client) return;
+    DialogBaseUnits u = GetDialogBaseUnits();
+    QPoint at = client->mapToGlobal(
+        QPoint(t->x * u.averageCharWidth / 4, t->y * u.charHeight / 8));
+    if (QScreen* screen = client->screen()) {
+        QRect room = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - view->width())));
+        at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - view->height())));
+    }
+    view->move(at);
 }
 
 std::optional<std::string> QtHost::ChooseFile(const FileDialogRequest& request) {

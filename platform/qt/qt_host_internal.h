@@ -204,6 +204,7 @@ public:
     bool Idle() const;
 
 private:
+    void PlaceDialog(DialogView* view, HWND dialog);
     bool ApplyPendingResizes();
     bool PaintDue() const;
     void ShowPresented();

@@ -212,6 +212,8 @@ void RegisterTestResources() {
     t.caption = "Test dialog";
     t.cx = 200;
     t.cy = 122;
+    t.x = 30;   // where the dialog goes, from the owner's client area
+    t.y = 20;
     auto add = [&](ControlKind kind, int id, std::string text, int x, int y, int cx, int cy,
                    DWORD style = 0) {
         DialogControlTemplate c;
@@ -399,6 +401,8 @@ TEST(QtHost, RunsAProgramWithMenusKeysMouseDialogsAndMessageBoxes) {
                                         90 * u.averageCharWidth / 4 - 40 * u.averageCharWidth / 4,
                                         104 * u.charHeight / 8 - 90 * u.charHeight / 8));
         EXPECT_EQ(dialog->size(), QSize(200 * u.averageCharWidth / 4, 122 * u.charHeight / 8));
+        EXPECT_EQ(dialog->pos(),
+                  canvas->mapToGlobal(QPoint(30 * u.averageCharWidth / 4, 20 * u.charHeight / 8)));
         // Check boxes and radio buttons show their whole text, inside the dialog and inside
         // the group box around them.
         QWidget* group = nullptr;
