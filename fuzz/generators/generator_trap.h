@@ -28,18 +28,22 @@ extern std::FILE* errors;   // the messages on standard error
 [[noreturn]] void Exit(int status);
 std::FILE* Open(const char* name, const char* mode);
 int Close(std::FILE* file);
+int GetChar();   // getchar() on the dialogue
 }  // namespace generator_fuzz
 
 // The generators call std::exit, std::fopen and std::fclose.
 namespace std {
 using generator_fuzz::Close;
 using generator_fuzz::Exit;
+using generator_fuzz::GetChar;
 using generator_fuzz::Open;
 }  // namespace std
 
 #define exit Exit
 #define fopen Open
 #define fclose Close
+#undef getchar
+#define getchar GetChar
 #undef stdin
 #define stdin (generator_fuzz::input)
 #undef stderr
