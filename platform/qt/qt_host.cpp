@@ -154,6 +154,10 @@ void QtHost::WindowShown(HWND window, int showCommand) {
         if (QScreen* screen = QGuiApplication::primaryScreen()) view->setGeometry(screen->availableGeometry());
         view->showMaximized();
         view->shownOnce = true;
+        // The program hears its new size now, as part of being shown, so its first painting
+        // is done at the size it keeps (a picture painted only once, like the start screen,
+        // is not wiped by a resize straight after).
+        ApplyPendingResizes();
     } else if (!view->isVisible()) {
         view->show();
     }

@@ -55,6 +55,7 @@ struct Seen {
     std::vector<MSG> input;   // keys, characters, mouse, commands
     std::vector<std::pair<int, int>> sizes;
     int mainPaints = 0;
+    std::pair<int, int> firstPaintSize{-1, -1};
     int dialogResult = -100;
     std::string editTextAtOk;
     std::vector<std::string> editChanges;
@@ -154,6 +155,7 @@ LRESULT TestWindowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
             FillRect(dc, &r, brush);
             DeleteObject(brush);
             EndPaint(w, &ps);
+            if (seen.mainPaints == 0) seen.firstPaintSize = {w->clientWidth, w->clientHeight};
             ++seen.mainPaints;
             return 0;
         }
@@ -287,6 +289,9 @@ TEST(QtHost, RunsAProgramWithMenusKeysMouseDialogsAndMessageBoxes) {
     Canvas* canvas = view->GetCanvas();
 
     UserScript user;
+    // The size comes with being shown: the first painting is done at the size the window
+    // keeps (a picture painted once, like a start screen, is not wiped by a resize after it).
+    EXPECT_EQ(seen.firstPaintSize, std::make_pair(canvas->width(), canvas->height()));
     user.Then("maximised, with the client size told to the program", [&] {
         return view->isMaximized() && !seen.sizes.empty() &&
                seen.sizes.back() == std::make_pair(canvas->width(), canvas->height()) &&
