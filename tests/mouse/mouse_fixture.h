@@ -26,6 +26,7 @@
 #include "shell/main_window.h"
 #include "shell/menus.h"
 #include "shell/mouse.h"
+#include "tests/support/program_reset.h"
 #include "view/viewing.h"
 
 namespace mouse_test {
@@ -57,24 +58,6 @@ protected:
         host.reset();
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);
-    }
-
-    static void ResetProgramState() {
-        ResetWindowSystem();
-        ClearModel(0);
-        nVertexSlots = 0;
-        nFaces = 0;
-        nGroups = 0;
-        ResetAppState();
-        ResetMouseState();
-        viewpoint = Viewpoint{};
-        viewState = ViewState{};
-        gridBox = GridBox{};
-        axisMarks = AxisMarks{};
-        zoomRectangle = ZoomRectangle{};
-        HpglPending = 0;
-        PrintPending = 0;
-        tableGrowthLimit = 0;
     }
 
     std::string WriteFile(const std::string& name, const std::string& text) {

@@ -385,7 +385,9 @@ TEST_F(DepthBufferTest, OneTileShowsTheProgressBandAndEveryTileIsOutputAsOnePixe
             } else {
                 bands.push_back(op.fillColour);
                 // The full band spans the picture's width.
-                if (op.fillColour != RGB(255, 0, 0)) EXPECT_GE(op.points[1].x, bandEnd.x - 1);
+                if (op.fillColour != RGB(255, 0, 0)) {
+                    EXPECT_GE(op.points[1].x, bandEnd.x - 1);
+                }
             }
         }
         if (oneTile) {

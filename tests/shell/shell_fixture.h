@@ -22,6 +22,7 @@
 #include "shell/command_ids.h"
 #include "shell/main_window.h"
 #include "shell/menus.h"
+#include "tests/support/program_reset.h"
 #include "view/viewing.h"
 
 inline const char* const CubeVertices =
@@ -53,23 +54,6 @@ protected:
         host.reset();
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);
-    }
-
-    static void ResetProgramState() {
-        ResetWindowSystem();
-        ClearModel(0);
-        // A FatalError may leave counters behind without tables (the program would end).
-        nVertexSlots = 0;
-        nFaces = 0;
-        nGroups = 0;
-        ResetAppState();
-        viewpoint = Viewpoint{};
-        viewState = ViewState{};
-        gridBox = GridBox{};
-        axisMarks = AxisMarks{};
-        HpglPending = 0;
-        PrintPending = 0;
-        tableGrowthLimit = 0;
     }
 
     std::string WriteFile(const std::string& name, const std::string& text) {
