@@ -3,6 +3,8 @@
 # batch mode and draws in every display mode without a message to the user (but the painter's
 # standing warning).
 set -u
+# A sanitizer build lists the leak suppressions it used on standard error; that is no message.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 tesmo=$1 examples=$2 scratch=$3
 mkdir -p "$scratch"
 status=0
