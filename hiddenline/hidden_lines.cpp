@@ -222,7 +222,7 @@ int DrawHiddenLines(HWND owner, HDC surface) {
     SetGridRectangle();
 
     // Count the triangles of the faces whose first corner turns towards the eye.
-    std::int16_t triangleCount = 0;
+    std::int32_t triangleCount = 0;
     int maxN = 3;
     std::vector<char> faceUsable(static_cast<std::size_t>(std::max<int>(nFaces, 0)), 0);
     for (int f = 0; f < nFaces; ++f) {
@@ -232,8 +232,8 @@ int DrawHiddenLines(HWND owner, HDC surface) {
         faceUsable[f] = 1;
         maxN = std::max(maxN, n);
         if (n >= 3 && ScreenTurn(std::abs(e[0]), std::abs(e[1]), std::abs(e[2])) >= 0) {
-            triangleCount = static_cast<std::int16_t>(triangleCount + n - 2);
-            if (triangleCount < 0) throw FatalError("Too many triangles");
+            triangleCount += n - 2;
+            if (triangleCount > MaxTriangles) throw FatalError("Too many triangles");
         }
     }
     if (triangleCount == 0) triangleCount = 1;
@@ -268,7 +268,7 @@ int DrawHiddenLines(HWND owner, HDC surface) {
     SetStatusTitle(EscapeHint);
 
     // Collect the edges and triangulate the front faces.
-    int p = 0, s = 0;
+    std::int32_t p = 0, s = 0;
     for (int f = 0; f < nFaces; ++f) {
         if (EscapePressed()) break;
         if (!faceUsable[f]) continue;
@@ -314,7 +314,7 @@ int DrawHiddenLines(HWND owner, HDC surface) {
     if (FillScreenGrid(triangles.data(), s) == 1) return 1;
 
     // Candidate list, the width of a pixel, the depth tolerance, the edges in order.
-    std::vector<std::int16_t> candidates;
+    std::vector<std::int32_t> candidates;
     try {
         candidates.reserve(CandidateStep);
     } catch (const std::bad_alloc&) {
@@ -351,7 +351,7 @@ int DrawHiddenLines(HWND owner, HDC surface) {
     };
     std::vector<TriangleBox> boxes;
     Allocate(boxes, static_cast<std::size_t>(std::max(s, 1)));
-    for (int t = 0; t < s; ++t) {
+    for (std::int32_t t = 0; t < s; ++t) {
         const VertexInfo& v1 = vertexTable.info[triangles[t].V1];
         const VertexInfo& v2 = vertexTable.info[triangles[t].V2];
         const VertexInfo& v3 = vertexTable.info[triangles[t].V3];
@@ -363,14 +363,14 @@ int DrawHiddenLines(HWND owner, HDC surface) {
     // The boxes again in the order of each cell's list, so the gathering reads them in a row.
     std::array<std::vector<TriangleBox>, MaxGridSize * MaxGridSize> cellBoxes;
     for (std::size_t k = 0; k < cellBoxes.size(); ++k) {
-        const std::vector<std::int16_t>& cell = screenGrid.cells[k];
+        const std::vector<std::int32_t>& cell = screenGrid.cells[k];
         if (cell.empty()) continue;
         try {
             cellBoxes[k].reserve(static_cast<std::size_t>(cell[1] - 2));
         } catch (const std::bad_alloc&) {
             RaiseOutOfMemory();
         }
-        for (int w = 2; w < cell[1]; ++w) cellBoxes[k].push_back(boxes[cell[w]]);
+        for (std::int32_t w = 2; w < cell[1]; ++w) cellBoxes[k].push_back(boxes[cell[w]]);
     }
     std::vector<std::int32_t> listedBy;
     Allocate(listedBy, static_cast<std::size_t>(std::max(s, 1)));
@@ -427,11 +427,11 @@ int DrawHiddenLines(HWND owner, HDC surface) {
                 previousRow = r;
                 if (c < 0 || c >= N) continue;
                 for (std::int32_t row = r1; row <= r2; ++row) {
-                    const std::vector<std::int16_t>& cell = screenGrid.cell(c, row);
+                    const std::vector<std::int32_t>& cell = screenGrid.cell(c, row);
                     if (cell.empty()) continue;
                     const TriangleBox* cellBox = cellBoxes[c * MaxGridSize + row].data();
-                    for (int w = 2; w < cell[1]; ++w) {
-                        const std::int16_t t = cell[w];
+                    for (std::int32_t w = 2; w < cell[1]; ++w) {
+                        const std::int32_t t = cell[w];
                         if (margin != NoMargin) {
                             const TriangleBox& box = cellBox[w - 2];
                             if (box.xmin >= xhi + margin || box.xmax <= xlo ||
@@ -456,7 +456,7 @@ int DrawHiddenLines(HWND owner, HDC surface) {
         }
 
         segmentInputs.candidates = candidates.data();
-        if (TestSegment(EndOf(a), EndOf(b), static_cast<std::int16_t>(candidates.size())) == 1)
+        if (TestSegment(EndOf(a), EndOf(b), static_cast<std::int32_t>(candidates.size())) == 1)
             return 1;
         if (DrainSegmentStack() == 1) return 1;
     }

@@ -9,6 +9,7 @@
 #include "view/viewing.h"
 
 ScreenGrid screenGrid;
+std::int32_t gridCellTestLimit = 0;
 bool unexpectedSituationReported = false;
 
 void CreateGridCells(int n, std::int32_t capacity) {
@@ -17,7 +18,7 @@ void CreateGridCells(int n, std::int32_t capacity) {
     try {
         for (auto& cell : screenGrid.cells) {
             cell.assign(static_cast<std::size_t>(capacity), 0);
-            cell[0] = static_cast<std::int16_t>(capacity);
+            cell[0] = capacity;
             cell[1] = 2;
         }
     } catch (const std::bad_alloc&) {
@@ -27,7 +28,7 @@ void CreateGridCells(int n, std::int32_t capacity) {
 }
 
 void FreeGridCells() {
-    for (auto& cell : screenGrid.cells) std::vector<std::int16_t>().swap(cell);
+    for (auto& cell : screenGrid.cells) std::vector<std::int32_t>().swap(cell);
 }
 
 void SetGridRectangle() {
@@ -82,21 +83,22 @@ int ScreenTurn(std::int16_t a, std::int16_t b, std::int16_t c) {
 
 namespace {
 
-void AppendToCell(std::vector<std::int16_t>& cell, std::int16_t t) {
-    std::int32_t capacity = static_cast<std::uint16_t>(cell[0]);
+void AppendToCell(std::vector<std::int32_t>& cell, std::int32_t t) {
+    std::int32_t capacity = cell[0];
     const std::int32_t next = cell[1];
     if (next == capacity) {
+        const std::int32_t limit = gridCellTestLimit != 0 ? gridCellTestLimit : GridCellLimit;
+        if (capacity > limit - GridCellStep) throw FatalError("Screen-list limit exceeded");
         capacity += GridCellStep;
-        if (capacity > GridCellLimit) throw FatalError("Screen-list limit exceeded");
         try {
             cell.resize(static_cast<std::size_t>(capacity));
         } catch (const std::bad_alloc&) {
             RaiseOutOfMemory();
         }
-        cell[0] = static_cast<std::int16_t>(capacity);
+        cell[0] = capacity;
     }
     cell[next] = t;
-    cell[1] = static_cast<std::int16_t>(next + 1);
+    cell[1] = next + 1;
 }
 
 }  // namespace
@@ -171,7 +173,7 @@ int FillScreenGrid(const TriangleRecord* table, std::int32_t n) {
             const std::int32_t r1 = std::max<std::int32_t>(low[c], 0);
             const std::int32_t r2 = std::min<std::int32_t>(high[c], N - 1);
             for (std::int32_t r = r1; r <= r2; ++r)
-                AppendToCell(screenGrid.cell(c, r), static_cast<std::int16_t>(t));
+                AppendToCell(screenGrid.cell(c, r), t);
         }
     }
     return 0;

@@ -13,9 +13,19 @@
 #include <cstdint>
 #include <vector>
 
-constexpr int MaxGridSize = 10;             // storage is fixed for a 10 x 10 grid
-constexpr std::int32_t GridCellStep = 1024;   // words a full cell grows by
-constexpr std::int32_t GridCellLimit = 32767; // a cell may not grow beyond this many words
+constexpr int MaxGridSize = 10;            // storage is fixed for a 10 x 10 grid
+constexpr std::int32_t GridCellStep = 1024;  // words a full cell grows by
+
+// The most triangles one picture may be made of. Triangle numbers, counts and cell sizes are
+// 32-bit; the bound keeps them, and the tables of a drawing (some 40 bytes a triangle and more
+// for every cell one touches), far from overflowing and within reach of memory.
+constexpr std::int32_t MaxTriangles = INT32_MAX / 64;
+// A cell may not grow beyond this many words: room for every triangle once and the two words
+// in front.
+constexpr std::int32_t GridCellLimit = MaxTriangles + GridCellStep;
+static_assert(GridCellLimit - 2 >= MaxTriangles && GridCellLimit <= INT32_MAX - GridCellStep);
+// Tests only: when not 0, the word limit of a cell instead of GridCellLimit.
+extern std::int32_t gridCellTestLimit;
 
 struct ScreenGrid {
     std::int16_t N = MaxGridSize;  // columns and rows, 1..10
@@ -24,9 +34,9 @@ struct ScreenGrid {
     // cell(c, r), column-major. A created cell holds: word 0 its capacity in words, word 1 the
     // index of its next free word (starting at 2), words 2.. triangle numbers in order of entry.
     // An empty vector is a cell not created.
-    std::array<std::vector<std::int16_t>, MaxGridSize * MaxGridSize> cells;
+    std::array<std::vector<std::int32_t>, MaxGridSize * MaxGridSize> cells;
 
-    std::vector<std::int16_t>& cell(int c, int r) { return cells[c * MaxGridSize + r]; }
+    std::vector<std::int32_t>& cell(int c, int r) { return cells[c * MaxGridSize + r]; }
 };
 
 extern ScreenGrid screenGrid;
@@ -63,7 +73,7 @@ std::int32_t GridRowStart(std::int32_t r);
 
 // Enters triangles 0..n-1 of `table` into every cell their screen image touches, in table
 // order. Indices that rounding pushes off the grid are clamped and reported once per run
-// ("Unexpected situation"). A cell that would grow beyond 32767 words raises FatalError
+// ("Unexpected situation"). A cell that would grow beyond GridCellLimit words raises FatalError
 // "Screen-list limit exceeded"; a failed growth FatalError "Out of memory". Returns 0.
 int FillScreenGrid(const TriangleRecord* table, std::int32_t n);
 

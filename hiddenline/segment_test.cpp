@@ -22,7 +22,7 @@ int PointTurn(std::int32_t px, std::int32_t py, std::int32_t qx, std::int32_t qy
     return 0;
 }
 
-int PushSegment(const SegmentEnd& e1, const SegmentEnd& e2, std::int16_t k) {
+int PushSegment(const SegmentEnd& e1, const SegmentEnd& e2, std::int32_t k) {
     const auto mx = static_cast<std::int16_t>(e1.x - e2.x);
     const auto my = static_cast<std::int16_t>(e1.y - e2.y);
     if (std::abs(mx) + std::abs(my) < 5) return 0;
@@ -97,7 +97,7 @@ void DrawVisible(const SegmentEnd& P, const SegmentEnd& Q) {
 
 }  // namespace
 
-int TestSegment(const SegmentEnd& P, const SegmentEnd& Q, std::int16_t k) {
+int TestSegment(const SegmentEnd& P, const SegmentEnd& Q, std::int32_t k) {
     const auto dx = static_cast<std::int16_t>(Q.x - P.x);
     const auto dy = static_cast<std::int16_t>(Q.y - P.y);
     if (std::abs(dx) < segmentInputs.minLength && std::abs(dy) < segmentInputs.minLength) return 0;
@@ -107,7 +107,7 @@ int TestSegment(const SegmentEnd& P, const SegmentEnd& Q, std::int16_t k) {
     const double eps = segmentInputs.eps;
     const double farEnd = std::max(P.z, Q.z);
 
-    for (int j = k - 1; j >= 0; --j) {
+    for (std::int32_t j = k - 1; j >= 0; --j) {
         const TriangleRecord& tr = segmentInputs.triangles[segmentInputs.candidates[j]];
         const std::int16_t V[3] = {tr.V1, tr.V2, tr.V3};
 
@@ -191,12 +191,12 @@ int TestSegment(const SegmentEnd& P, const SegmentEnd& Q, std::int16_t k) {
             const SegmentEnd I = PointAt(P, Q, dx, dy, muMin);
             // The segment enters the image in front of the plane.
             if (plane.Value(I) < plane.h - eps) continue;
-            if (PushSegment(P, I, static_cast<std::int16_t>(j)) == 1) return 1;
+            if (PushSegment(P, I, j) == 1) return 1;
         }
         if (Qout && muMax < 0.99) {
             const SegmentEnd J = PointAt(P, Q, dx, dy, muMax);
             if (plane.Value(J) < plane.h - eps) continue;
-            if (PushSegment(Q, J, static_cast<std::int16_t>(j)) == 1) return 1;
+            if (PushSegment(Q, J, j) == 1) return 1;
         }
         // The part between the crossings is hidden; the visible end pieces wait on the stack.
         return 0;

@@ -23,14 +23,14 @@ struct SegmentEnd {
 // A piece still to be tested, with the number k of candidates it has not been tried against.
 struct linked_stack {
     SegmentEnd first, second;
-    std::int16_t k = 0;
+    std::int32_t k = 0;
     linked_stack* below = nullptr;
 };
 
 // What the hidden-line picture prepares for the test during one drawing.
 struct SegmentTestInputs {
     const TriangleRecord* triangles = nullptr;  // triangle table with the faces' planes
-    const std::int16_t* candidates = nullptr;   // candidate list: triangle numbers
+    const std::int32_t* candidates = nullptr;   // candidate list: triangle numbers
     double eps = 0;                             // depth tolerance in eye units
     std::int16_t minLength = 1;                 // logical width of one device pixel
     HDC surface = nullptr;                      // where visible pieces are drawn
@@ -48,11 +48,11 @@ int PointTurn(std::int32_t px, std::int32_t py, std::int32_t qx, std::int32_t qy
 
 // Pushes the piece (e1, e2) with k untried candidates, unless its Manhattan length is below 5
 // (it is then dropped). Raises FatalError "Out of memory" when no node can be made. Returns 0.
-int PushSegment(const SegmentEnd& e1, const SegmentEnd& e2, std::int16_t k);
+int PushSegment(const SegmentEnd& e1, const SegmentEnd& e2, std::int32_t k);
 
 // Tests P-Q against the candidates at positions k-1 down to 0; draws it when none hides it.
 // Hidden parts vanish, visible end pieces are pushed. Returns 0 (1 if a push failed).
-int TestSegment(const SegmentEnd& P, const SegmentEnd& Q, std::int16_t k);
+int TestSegment(const SegmentEnd& P, const SegmentEnd& Q, std::int32_t k);
 
 // Tests the pieces on the stack until it is empty. Returns 0, or 1 as soon as a test returns 1.
 int DrainSegmentStack();

@@ -423,12 +423,15 @@ TEST_F(HiddenLineLimitsTest, TooManyTrianglesOrATooLongFaceEndTheProgram) {
         int faces, entries;
         const char* text;
     };
-    for (const Case& c : {Case{4, 10924, "Too many triangles"},  // 4 x 10922 > 32767
-                          Case{1, 10925, "Out of memory"}}) {    // 10923 x 6 bytes > 65535
+    // One triangle more than MaxTriangles (about 33.5 million, far beyond the 32767 of 16-bit
+    // counts), in faces of 10922 triangles each.
+    for (const Case& c : {Case{MaxTriangles / 10922 + 1, 10924, "Too many triangles"},
+                          Case{1, 10925, "Out of memory"}}) {  // 10923 x 6 bytes > 65535
         ClearModel(0);
         AddScreenVertex(0, 0);
         AddScreenVertex(3000, 0);
         AddScreenVertex(0, 3000);
+        EnsureListCapacity(nullptr, NextFreeListIndex() + c.faces * (c.entries + 1) + 1);
         for (int f = 0; f < c.faces; ++f) AppendLongFace(c.entries);
         appState.DisplayMode = ModeHiddenLines;
         RecordingSurface surface(clientWidth, clientHeight);

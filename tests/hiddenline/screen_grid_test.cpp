@@ -18,6 +18,7 @@ protected:
         unexpectedSituationReported = false;
     }
     void TearDown() override {
+        gridCellTestLimit = 0;
         FreeGridCells();
         ResetModel();
     }
@@ -26,9 +27,9 @@ protected:
         AddVertex(0, 0, 0, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 100);
         return static_cast<std::int16_t>(nVertexSlots - 1);
     }
-    static std::vector<std::int16_t> Cell(int c, int r) {
+    static std::vector<std::int32_t> Cell(int c, int r) {
         const auto& cell = screenGrid.cell(c, r);
-        return std::vector<std::int16_t>(cell.begin() + 2, cell.begin() + cell[1]);
+        return std::vector<std::int32_t>(cell.begin() + 2, cell.begin() + cell[1]);
     }
     // A grid 100 units wide and high: screen x and y both from -50 to 49.
     static void HundredSquare() {
@@ -117,7 +118,7 @@ TEST_F(ScreenGridTest, EveryCellATriangleCoversListsIt) {
                 const int x = static_cast<int>(w1 * t.x1 + w2 * t.x2 + w3 * t.x3);
                 const int y = static_cast<int>(w1 * t.y1 + w2 * t.y2 + w3 * t.y3);
                 const auto cell = Cell(GridColumn(x), GridRow(y));
-                EXPECT_NE(std::find(cell.begin(), cell.end(), static_cast<std::int16_t>(i)),
+                EXPECT_NE(std::find(cell.begin(), cell.end(), static_cast<std::int32_t>(i)),
                           cell.end())
                     << "triangle " << i << " point " << x << "," << y;
             }
@@ -130,7 +131,7 @@ TEST_F(ScreenGridTest, EveryCellATriangleCoversListsIt) {
         }
     // The small triangle stays within its own cell.
     EXPECT_EQ(std::count_if(screenGrid.cells.begin(), screenGrid.cells.end(),
-                            [](const std::vector<std::int16_t>& c) {
+                            [](const std::vector<std::int32_t>& c) {
                                 return std::find(c.begin() + 2, c.begin() + c[1], 4) !=
                                        c.begin() + c[1];
                             }),
@@ -138,7 +139,7 @@ TEST_F(ScreenGridTest, EveryCellATriangleCoversListsIt) {
     EXPECT_TRUE(host.messageBoxes.empty());
 }
 
-TEST_F(ScreenGridTest, AFullCellGrowsBy1024WordsUpTo32767) {
+TEST_F(ScreenGridTest, AFullCellGrowsBy1024WordsPast32767UpToItsLimit) {
     HundredSquare();
     TriangleRecord r;
     r.V1 = At(-8, 2), r.V2 = At(-2, 2), r.V3 = At(-5, 8);
@@ -152,8 +153,22 @@ TEST_F(ScreenGridTest, AFullCellGrowsBy1024WordsUpTo32767) {
     EXPECT_EQ(screenGrid.cell(4, 5)[0], 2048);
     EXPECT_EQ(Cell(4, 5).back(), 1022);
 
-    // 31744 words hold 31742 numbers; the next one would need 32768 words.
-    table.assign(31743, r);
+    // Triangle numbers and cell sizes go beyond 16 bits: 40000 numbers need 40960 words, and
+    // the last ones are stored whole.
+    table.assign(40000, r);
+    FreeGridCells();
+    CreateGridCells(10, 1024);
+    ASSERT_EQ(FillScreenGrid(table.data(), 40000), 0);
+    EXPECT_EQ(screenGrid.cell(4, 5)[0], 40960);
+    EXPECT_EQ(screenGrid.cell(4, 5)[1], 40002);
+    const std::vector<std::int32_t> big = Cell(4, 5);
+    ASSERT_EQ(big.size(), 40000u);
+    EXPECT_EQ(big[32767], 32767);
+    EXPECT_EQ(big[32768], 32768);
+    EXPECT_EQ(big.back(), 39999);
+
+    // At the limit: 31744 words hold 31742 numbers; the next one would need 32768 words.
+    gridCellTestLimit = 32767;
     FreeGridCells();
     CreateGridCells(10, 1024);
     ASSERT_EQ(FillScreenGrid(table.data(), 31742), 0);
@@ -162,10 +177,11 @@ TEST_F(ScreenGridTest, AFullCellGrowsBy1024WordsUpTo32767) {
     CreateGridCells(10, 1024);
     try {
         FillScreenGrid(table.data(), 31743);
-        FAIL() << "no FatalError";
+        ADD_FAILURE() << "no FatalError";
     } catch (const FatalError& e) {
         EXPECT_EQ(e.Text(), "Screen-list limit exceeded");
     }
+    gridCellTestLimit = 0;
 }
 
 TEST_F(ScreenGridTest, AClampIsReportedOnlyOnceInARun) {

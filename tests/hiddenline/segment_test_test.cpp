@@ -76,7 +76,7 @@ protected:
     ViewState savedView;
     TriangleRecord triangle;
     PlaneRecord plane;
-    std::int16_t candidates[1] = {0};
+    std::int32_t candidates[1] = {0};
 };
 
 TEST_F(SegmentTestTest, PointTurnHasADeadBandOfTwo) {
@@ -203,7 +203,7 @@ TEST_F(SegmentTestTest, APieceIsOnlyTestedAgainstTheCandidatesNotYetTried) {
     std::vector<TriangleRecord> table = {triangle, triangle};
     PlaneRecord front{0, 0, 1, 2, 0};
     table[0].plane = &front;
-    std::int16_t list[2] = {0, 1};
+    std::int32_t list[2] = {0, 1};
     segmentInputs.triangles = table.data();
     segmentInputs.candidates = list;
     ASSERT_EQ(TestSegment(End(-2000, -500, 3), End(2000, -500, 3), 2), 0);

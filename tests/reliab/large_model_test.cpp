@@ -51,8 +51,7 @@ TEST_F(LargeModelTest, HiddenFacesDrawMoreThan32767TrianglesFacingTheEye) {
     DrawDiscs(CmdHiddenFaces);
 }
 
-// Waits for the hidden-line mode to count its triangles in 32 bits.
-TEST_F(LargeModelTest, DISABLED_HiddenLinesDrawMoreThan32767TrianglesFacingTheEye) {
+TEST_F(LargeModelTest, HiddenLinesDrawMoreThan32767TrianglesFacingTheEye) {
     DrawDiscs(CmdHiddenLines);
 }
 
