@@ -129,8 +129,12 @@ protected:
         // A clock that moves, but the same way on every run: a seed replays exactly.
         host->clock = [t = DWORD{1000}]() mutable { return t += 7; };
         for (const char* name : {"tpiece.dat", "semisph.dat", "screw.dat", "spiral.dat"}) {
+            // A copy in the test's own folder: the soak saves over what it opened.
             const std::filesystem::path p = std::filesystem::path(TESMO_BINARY_DIR) / "examples" / name;
-            if (std::filesystem::exists(p)) models.push_back(p.string());
+            if (!std::filesystem::exists(p)) continue;
+            std::filesystem::copy_file(p, dir / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+            models.push_back((dir / name).string());
         }
         // A model of our own, so that there is always one with groups to open.
         models.push_back(WriteFile(
