@@ -158,8 +158,11 @@ TEST(ShadeDesktop, SphereInBothShadedModesAndTheViewpointDialog) {
             dialogSeen = true;
             QTest::qWait(50);
             const QImage image = d->grab().toImage();
-            Save(image, "viewpoint-dialog.png");
             dialog = Count(image);
+            // Under load the dialog may show before its procedure has painted the figure:
+            // look again later (the user's time limit catches a figure that never comes).
+            if (dialog.blue <= 4 || dialog.pureYellow <= 4) return false;
+            Save(image, "viewpoint-dialog.png");
             diagramBefore = d->GetCanvas()->grab().toImage();
             return true;
         });
