@@ -18,10 +18,6 @@ namespace {
 // The file's line end, as in the program's other text files.
 constexpr const char* LineEnd = "\r\n";
 
-// The triangles of one face must fit a buffer of 16-bit vertex numbers below 64 KiB, as in the
-// pictures that triangulate faces.
-constexpr std::int32_t TriangleBufferLimit = 65535;
-
 class DxfBuilder {
 public:
     std::string text;
@@ -92,7 +88,6 @@ int PolygonScreenSense(const std::int16_t* polygon, int n) {
 }
 
 void LargeFace(DxfBuilder& out, const std::int16_t* e, int n) {
-    if (static_cast<std::int32_t>(n - 2) * 3 * 2 > TriangleBufferLimit) RaiseOutOfMemory();
     std::vector<std::int16_t> polygon(static_cast<std::size_t>(n));
     std::vector<std::int16_t> triangles(static_cast<std::size_t>(n - 2) * 3);
     for (int i = 0; i < n; ++i) polygon[i] = static_cast<std::int16_t>(std::abs(e[i]));

@@ -239,7 +239,6 @@ int DrawHiddenLines(HWND owner, HDC surface) {
     if (triangleCount == 0) triangleCount = 1;
 
     // The triangle table and the buffers of one face.
-    if (static_cast<std::int32_t>(maxN - 2) * 3 * 2 > 65535) RaiseOutOfMemory();
     std::vector<TriangleRecord> triangles;
     std::vector<std::int16_t> polygon, triangulation;
     Allocate(triangles, static_cast<std::size_t>(triangleCount));

@@ -23,10 +23,6 @@ std::int16_t PainterWarned = 0;
 
 namespace {
 
-// The triangulation output of the original program had to fit one 64 KB block at 6 bytes a
-// triangle; a longer face is refused the same way.
-constexpr std::int32_t LongestTriangulation = 65535 / 6;
-
 // Solid stand-ins for the shade brushes when a face picture is drawn outside the main window's
 // redraw (which makes the real ones on the palette). They live for the run.
 HBRUSH fallbackShadeBrushes[ShadeCount] = {};
@@ -270,7 +266,6 @@ int DrawFacePicture(HWND owner, HDC surface, int displayMode) {
 
     // 3, 4. The tables of this drawing.
     FaceTables tables;
-    if (maxLen - 2 > LongestTriangulation) RaiseOutOfMemory();
     std::int32_t F = 0;
     for (int f = 0; f < nFaces; ++f) {
         int n = 0;

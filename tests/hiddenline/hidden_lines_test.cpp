@@ -418,32 +418,25 @@ protected:
 };
 
 // Faces that walk round one triangle again and again: only their entry counts matter here.
-TEST_F(HiddenLineLimitsTest, TooManyTrianglesOrATooLongFaceEndTheProgram) {
-    struct Case {
-        int faces, entries;
-        const char* text;
-    };
-    // One triangle more than MaxTriangles (about 33.5 million, far beyond the 32767 of 16-bit
-    // counts), in faces of 10922 triangles each.
-    for (const Case& c : {Case{MaxTriangles / 10922 + 1, 10924, "Too many triangles"},
-                          Case{1, 10925, "Out of memory"}}) {  // 10923 x 6 bytes > 65535
-        ClearModel(0);
-        AddScreenVertex(0, 0);
-        AddScreenVertex(3000, 0);
-        AddScreenVertex(0, 3000);
-        EnsureListCapacity(nullptr, NextFreeListIndex() + c.faces * (c.entries + 1) + 1);
-        for (int f = 0; f < c.faces; ++f) AppendLongFace(c.entries);
-        appState.DisplayMode = ModeHiddenLines;
-        RecordingSurface surface(clientWidth, clientHeight);
-        try {
-            DrawLinePicture(main, surface.dc, ModeHiddenLines);
-            ADD_FAILURE() << "no FatalError for " << c.text;
-        } catch (const FatalError& e) {
-            EXPECT_EQ(e.Text(), c.text);
-        }
-        // Nothing of the drawing is left behind.
-        for (const auto& cell : screenGrid.cells) EXPECT_TRUE(cell.empty());
+// One triangle more than MaxTriangles (about 33.5 million, far beyond the 32767 of 16-bit
+// counts), in faces of 10922 triangles each, ends the program with "Too many triangles".
+TEST_F(HiddenLineLimitsTest, MoreThanMaxTrianglesEndTheProgram) {
+    const int faces = MaxTriangles / 10922 + 1;
+    AddScreenVertex(0, 0);
+    AddScreenVertex(3000, 0);
+    AddScreenVertex(0, 3000);
+    EnsureListCapacity(nullptr, NextFreeListIndex() + faces * (10924 + 1) + 1);
+    for (int f = 0; f < faces; ++f) AppendLongFace(10924);
+    appState.DisplayMode = ModeHiddenLines;
+    RecordingSurface surface(clientWidth, clientHeight);
+    try {
+        DrawLinePicture(main, surface.dc, ModeHiddenLines);
+        ADD_FAILURE() << "no FatalError";
+    } catch (const FatalError& e) {
+        EXPECT_EQ(e.Text(), "Too many triangles");
     }
+    // Nothing of the drawing is left behind.
+    for (const auto& cell : screenGrid.cells) EXPECT_TRUE(cell.empty());
 }
 
 class FaceClassificationTest : public DrawTest {};

@@ -55,6 +55,62 @@ TEST_F(LargeModelTest, HiddenLinesDrawMoreThan32767TrianglesFacingTheEye) {
     DrawDiscs(CmdHiddenLines);
 }
 
+// A disc of 12000 corners as one face, far more than the 10,924 whose triangles once had to
+// fit one 64 KB block, over a small square below it. All vertices are always written, so every
+// file gets the same view; `disc` and `square` pick the faces.
+std::string DiscOverSquare(bool disc, bool square) {
+    constexpr int Corners = 12000;
+    std::string text;
+    char line[96];
+    for (int i = 0; i < Corners; ++i) {
+        const double a = i * 2 * 3.14159265358979 / Corners;
+        std::snprintf(line, sizeof line, "%d %.5f %.5f 0\n", i + 1, 10 * std::cos(a),
+                      10 * std::sin(a));
+        text += line;
+    }
+    const int sq[4][2] = {{-3, -3}, {3, -3}, {3, 3}, {-3, 3}};
+    for (int k = 0; k < 4; ++k) {
+        std::snprintf(line, sizeof line, "%d %d %d -1\n", Corners + 1 + k, sq[k][0], sq[k][1]);
+        text += line;
+    }
+    text += "Faces:\n";
+    if (disc)
+        for (int i = 1; i <= Corners; ++i) {
+            text += std::to_string(i);
+            text += i == Corners ? ".\n" : i % 20 == 0 ? "\n" : " ";
+        }
+    if (square) text += std::to_string(Corners + 1) + " " + std::to_string(Corners + 2) + " " +
+                        std::to_string(Corners + 3) + " " + std::to_string(Corners + 4) + ".\n";
+    return text;
+}
+
+TEST_F(LargeModelTest, AFaceOfMoreThan10924CornersHidesWhatLiesBehindIt) {
+    const std::string both = WriteFile("both.dat", DiscOverSquare(true, true));
+    const std::string discOnly = WriteFile("disc.dat", DiscOverSquare(true, false));
+    const std::string squareOnly = WriteFile("square.dat", DiscOverSquare(false, true));
+    auto picture = [&](const std::string& path, int mode) {
+        Open(path);
+        Command(mode);
+        EXPECT_FALSE(FatalErrorOccurred());
+        for (const auto& box : host->messageBoxes)
+            // The painter's one-time warning about its results is expected.
+            if (mode != CmdPainter || box.text.rfind("If incorrect", 0) != 0)
+                ADD_FAILURE() << box.caption << ": " << box.text;
+        host->messageBoxes.clear();
+        return host->MainFramebuffer()->pixels;
+    };
+    // The square lies inside the picture: in wire frame it shows.
+    EXPECT_TRUE(picture(both, CmdWireFrame) != picture(discOnly, CmdWireFrame));
+    for (int mode : {CmdHiddenLines, CmdHiddenFaces, CmdPainter}) {
+        SCOPED_TRACE(mode);
+        const auto withSquare = picture(both, mode);
+        // The disc is drawn: the picture is not the square's alone.
+        EXPECT_TRUE(withSquare != picture(squareOnly, mode));
+        // And the disc hides the square completely.
+        EXPECT_TRUE(withSquare == picture(discOnly, mode));
+    }
+}
+
 TEST_F(ShellTest, SelectAllSelectsEveryOneOf32766Vertices) {
     std::string text;
     char line[64];

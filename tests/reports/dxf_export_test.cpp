@@ -270,39 +270,33 @@ TEST_F(DxfExportTest, TheNameIsUsedAsChosenAndFailuresAreReported) {
     }
 }
 
-// The triangles of one face must fit 64 KiB of 16-bit vertex numbers: 10924 vertices give
-// 10922 triangles (65532 bytes), one more vertex is too many. The export then ends the program
-// before anything is written.
-TEST_F(DxfExportTest, AFaceTooLongToTriangulateIsFatalAndWritesNothing) {
-    for (int n : {10924, 10925}) {
+// A face longer than the 10924 corners whose triangles once had to fit 64 KiB of 16-bit vertex
+// numbers, up to the longest a face may have, is written whole: triangles that cover it and
+// every edge.
+TEST_F(DxfExportTest, AFaceOfAnyLengthIsWrittenWhole) {
+    for (int n : {10925, 32766}) {
         SCOPED_TRACE(n);
-        ClearModel(0);
+        std::string data;
+        char line[80];
         for (int i = 0; i < n; ++i) {
             const double a = 2 * std::numbers::pi * i / n;
-            AddVertex(1000 * std::cos(a), 1000 * std::sin(a), 0, 0, 0, 0);
+            std::snprintf(line, sizeof line, "%d %.4f %.4f 0\n", i + 1, 100 * std::cos(a),
+                          100 * std::sin(a));
+            data += line;
         }
-        const std::int32_t start = NextFreeListIndex();
-        EnsureFaceCapacity(nullptr, 1);
-        EnsureListCapacity(nullptr, start + n + 1);
-        faceVertexList[start] = static_cast<std::int16_t>(n);
-        for (int i = 1; i <= n; ++i) faceVertexList[start + i] = static_cast<std::int16_t>(i);
-        faceTable[0] = start;
-        nFaces = 1;
-
-        const std::string path = (dir / "long.dxf").string();
-        if (n == 10924) {
-            EXPECT_NO_THROW(EXPECT_TRUE(WriteDxfFile(path)));
-            EXPECT_TRUE(std::filesystem::exists(path));
-            std::filesystem::remove(path);
-        } else {
-            try {
-                WriteDxfFile(path);
-                ADD_FAILURE() << "no FatalError";
-            } catch (const FatalError& e) {
-                EXPECT_EQ(e.Text(), "Out of memory");
-            }
-            EXPECT_FALSE(std::filesystem::exists(path));
+        data += "Faces:\n";
+        for (int i = 1; i <= n; ++i) data += std::to_string(i) + (i == n ? ".\n" : " ");
+        const std::vector<Entity> entities = ParseDxf(Export(data));
+        int lines = 0;
+        double area = 0;
+        for (const Entity& e : entities) {
+            if (e.type == "3DLINE") ++lines;
+            if (e.type == "3DFACE") area += TriangleArea(e.Corner(0), e.Corner(1), e.Corner(2));
         }
+        EXPECT_EQ(lines, n);
+        // Corners collinear on the screen are left out of the triangles, which cuts off slivers
+        // along the rim.
+        EXPECT_NEAR(area, std::numbers::pi * 100 * 100, 0.005 * std::numbers::pi * 100 * 100);
     }
 }
 

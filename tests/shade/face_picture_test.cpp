@@ -531,30 +531,6 @@ TEST_F(FacePictureTest, EscDuringTheRasterisationOutputsWhatWasRasterisedAndEnds
 // ---- fatal errors --------------------------------------------------------------------------
 
 TEST_F(FacePictureTest, FatalErrorsOfThePipelineCarryTheirTexts) {
-    // A face too long for the triangulation output.
-    {
-        const int n = 10925;
-        std::vector<int> corners;
-        for (int i = 0; i < n; ++i) {
-            const double a = 2 * 3.14159265358979323846 * i / n;
-            AddVertex(0, 0, 0, static_cast<std::int16_t>(10000 * std::cos(a)),
-                      static_cast<std::int16_t>(10000 * std::sin(a)), 0);
-        }
-        const std::int32_t at = NextFreeListIndex();
-        EnsureListCapacity(nullptr, at + n + 1);
-        EnsureFaceCapacity(nullptr, nFaces + 1);
-        faceVertexList[at] = static_cast<std::int16_t>(n);
-        for (int i = 0; i < n; ++i) faceVertexList[at + 1 + i] = static_cast<std::int16_t>(i + 1);
-        faceTable[nFaces++] = at;
-        HDC dc = GetDC(main);
-        try {
-            DrawFacePicture(main, dc, ModePainter);
-            ADD_FAILURE() << "no FatalError";
-        } catch (const FatalError& e) {
-            EXPECT_EQ(e.Text(), "Out of memory");
-        }
-        ReleaseDC(main, dc);
-    }
     // The triangulation out of memory on a face that needs ear clipping.
     {
         LoadLookingDown(Vertex(1, 0, 0, 0) + Vertex(2, 3, 0, 0) + Vertex(3, 3, 1, 0) +
