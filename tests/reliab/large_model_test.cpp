@@ -104,9 +104,9 @@ TEST_F(LargeModelTest, AFaceOfMoreThan10924CornersHidesWhatLiesBehindIt) {
     for (int mode : {CmdHiddenLines, CmdHiddenFaces, CmdPainter}) {
         SCOPED_TRACE(mode);
         const auto withSquare = picture(both, mode);
-        // The disc is drawn: the picture is not the square's alone.
+        // The square alone shows; under the disc it is hidden completely. (In hidden lines the
+        // disc's own rim is not drawn at this size: its edges are shorter than a pixel.)
         EXPECT_TRUE(withSquare != picture(squareOnly, mode));
-        // And the disc hides the square completely.
         EXPECT_TRUE(withSquare == picture(discOnly, mode));
     }
 }
