@@ -371,11 +371,11 @@ int Reader::Run() {
         std::int32_t count = 0;
         std::int64_t value;
         while (store.ReadInt(value)) {
-            const std::int64_t magnitude = value < 0 ? -value : value;
-            if (magnitude > 32767) {
+            // The scanner saturates at the 64-bit limits, so the lowest value has no negation.
+            if (value < -32767 || value > 32767) {
                 return Fail("Too large face vertex number", "Error", StopIcon);
             }
-            const int v = static_cast<int>(magnitude) + offset;
+            const int v = static_cast<int>(value < 0 ? -value : value) + offset;
             if (v >= nVertexSlots || vertexTable.info[v].group == VertexNotInUse) {
                 return Fail("Undefined vertex nr. " + std::to_string(v), nullptr, StopIcon);
             }

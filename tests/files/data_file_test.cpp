@@ -407,6 +407,8 @@ TEST_F(DataFileTest, FailureTable) {
          "Period (\".\") required in face specification", "Error", MB_ICONSTOP, Unchanged},
         {"too large face vertex", v4 + "Faces:\n1 2 3.\n1 -32768 2.\n", false,
          "Too large face vertex number", "Error", MB_ICONSTOP, Partly},
+        {"face vertex beyond 64 bits", v4 + "Faces:\n1 2 3.\n1 -99999999999999999999 2.\n", false,
+         "Too large face vertex number", "Error", MB_ICONSTOP, Partly},
         {"undefined vertex", v4 + "Faces:\n1 2 3.\n1 9 2.\n", false, "Undefined vertex nr. 9",
          "Error", MB_ICONSTOP, Partly},
         {"undefined renumbered", v4 + "Faces:\n1 2 3.\n1 -9 2.\n", true,
