@@ -403,7 +403,10 @@ int Reader::Run() {
         for (int i = 1; i <= groups && !store.AtEnd(); ++i) {
             std::int64_t member;
             while (store.ReadInt(member)) {
-                const std::int64_t v = member + offset;
+                // Far beyond any vertex (up to the scanner's 64-bit saturation) names none; the
+                // sum is taken only where it cannot overflow.
+                const bool near = member >= -2 * MaxVertexNumber && member <= 2 * MaxVertexNumber;
+                const std::int64_t v = near ? member + offset : 0;
                 if (v >= 1 && v < nVertexSlots &&
                     vertexTable.info[v].group != VertexNotInUse) {
                     vertexTable.info[v].group = static_cast<std::int16_t>(base + i);

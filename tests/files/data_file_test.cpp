@@ -568,6 +568,17 @@ TEST_F(DataFileTest, GroupCountsCannotReachTheNotInUseMark) {
     EXPECT_EQ(vertexTable.info[3].group, 0);
     EXPECT_EQ(Open("1 0 0 0\nFaces:\nGroups:\n-4\n1!\n"), 0);
     EXPECT_EQ(nGroups, 0);
+    // Members at the scanner's 64-bit limits name no vertex, also when an import adds its
+    // offset; the others still count.
+    host.messageBoxes.clear();
+    ASSERT_EQ(Import("1 0 0 0\n2 1 0 0\nFaces:\n1 2.\nGroups:\n1\n"
+                     "99999999999999999999 1 -99999999999999999999 2!\n"),
+              0);
+    EXPECT_EQ(nGroups, 1);
+    EXPECT_EQ(vertexTable.info[1].group, 0);
+    EXPECT_EQ(vertexTable.info[2].group, 1);
+    EXPECT_EQ(vertexTable.info[3].group, 1);
+    ExpectConsistent();
 }
 
 TEST_F(DataFileTest, DesynchronisedFacesAreStoredAsCounted) {
