@@ -3,10 +3,21 @@
 #include <limits>
 
 #include "model/model_store.h"
+#include "platform/platform.h"
 
 void ReserveFaces(HWND owner, std::int64_t total) {
     if (total > MaxFaces) throw FatalError("Too many faces");
     EnsureFaceCapacity(owner, static_cast<std::int32_t>(total));
+}
+
+bool RoomForConstruction(std::int64_t vertices, std::int64_t faces) {
+    const std::int64_t used = nVertexSlots < 1 ? 0 : nVertexSlots - 1;
+    const char* refusal = used + vertices > MaxVertexNumber ? "Too many vertices"
+                          : nFaces + faces > MaxFaces     ? "Too many faces"
+                                                          : nullptr;
+    if (refusal == nullptr) return true;
+    MessageBox(GetMainWindow(), refusal, "Error", MB_OK | MB_ICONSTOP);
+    return false;
 }
 
 void ReserveListEntries(HWND owner, std::int64_t more) {

@@ -10,6 +10,12 @@
 // MaxFaces raises FatalError "Too many faces" before anything is built, instead of letting the
 // count wrap.
 void ReserveFaces(HWND owner, std::int64_t total);
+// Whether a construction adding this many vertices and faces stays within the model's limits
+// (vertex numbers up to MaxVertexNumber, MaxFaces faces). When it does not, shows
+// "Too many vertices" or "Too many faces" and returns false: the construction is refused before
+// anything changes, rather than ending the program half-way for a number typed too large.
+bool RoomForConstruction(std::int64_t vertices, std::int64_t faces);
+
 // Makes room for `more` entries beyond NextFreeListIndex().
 void ReserveListEntries(HWND owner, std::int64_t more);
 

@@ -1,5 +1,6 @@
 #include "modelling/hole_in_face.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -86,8 +87,17 @@ bool InsertHole(HWND owner) {
     }
     const int nF = faceVertexList[faceTable[outer]];
     const int nH = faceVertexList[faceTable[hole]];
-    // The count of the new record is a 16-bit number like every face's.
-    if (nF + nH + 2 > 32767) throw FatalError("Too many vertices in face");
+    // Refused before anything changes. The count of the new record is a 16-bit number like
+    // every face's; and the new face goes after the last one, so a full face table needs one of
+    // the two faces to be the last, which frees its place.
+    if (nF + nH + 2 > 32767) {
+        MessageBox(owner, "Too many vertices in face", "Error", MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    if (nFaces >= MaxFaces && std::max(outer, hole) != nFaces - 1) {
+        MessageBox(owner, "Too many faces", "Error", MB_OK | MB_ICONSTOP);
+        return false;
+    }
 
     // The hole must run the other way round than the face.
     const int turn = FaceTurn(outer);

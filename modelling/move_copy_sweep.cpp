@@ -44,8 +44,33 @@ std::int16_t MapVertex(const std::vector<VertexPair>& map, int v) {
 
 }  // namespace
 
-void CopySelection() {
+CopyCounts CountSelectionCopy() {
+    CopyCounts counts;
+    std::vector<char> selected(static_cast<std::size_t>(std::max<int>(nVertexSlots, 1)), 0);
+    for (int i = 0; i < PointList.used && i < static_cast<int>(PointList.entries.size()); ++i) {
+        const int v = PointList.entries[i];
+        if (v <= 0 || v >= nVertexSlots || selected[v]) continue;
+        selected[v] = 1;
+        ++counts.vertices;
+    }
+    for (int f = 0; f < nFaces; ++f) {
+        if (FaceDeleted(f)) continue;
+        const std::int32_t s = faceTable[f];
+        const int n = faceVertexList[s];
+        bool all = true;
+        for (int i = 1; i <= n && all; ++i) {
+            const int v = std::abs(faceVertexList[s + i]);
+            all = v < nVertexSlots && selected[v];
+        }
+        if (all) ++counts.faces;
+    }
+    return counts;
+}
+
+bool CopySelection() {
     HWND owner = GetMainWindow();
+    const CopyCounts counts = CountSelectionCopy();
+    if (!RoomForConstruction(counts.vertices, counts.faces)) return false;
     std::vector<VertexPair> map;
     try {
         map.reserve(VertexMapStep);
@@ -85,6 +110,7 @@ void CopySelection() {
         ++nFaces;
     }
     viewState.ScreenCoordsStale = 1;
+    return true;
 }
 
 void SweepFace(const float d[3]) {
@@ -97,6 +123,7 @@ void SweepFace(const float d[3]) {
         return;
     }
     const int n = faceVertexList[faceTable[f]];
+    if (!RoomForConstruction(n, static_cast<std::int64_t>(n) + 1)) return;
     std::vector<std::int16_t> b(static_cast<std::size_t>(n) + 1);
     const auto readBase = [&] {
         const std::int32_t s = faceTable[f];
@@ -211,13 +238,17 @@ void Spin(HWND dialog, WPARAM wParam, LPARAM lParam) {
 }
 
 void RunMoveOperation() {
+    if (moveDialog.mode == 1) {
+        // A copy that would not fit is refused before the undo snapshot is replaced.
+        const CopyCounts counts = CountSelectionCopy();
+        if (!RoomForConstruction(counts.vertices, counts.faces)) return;
+    }
     HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     SaveUndoSnapshot();
     switch (moveDialog.mode) {
         case 2: SweepFace(moveDialog.offset); break;
         case 1:
-            CopySelection();
-            MoveSelection(moveDialog.offset);
+            if (CopySelection()) MoveSelection(moveDialog.offset);
             break;
         default: MoveSelection(moveDialog.offset); break;
     }

@@ -1,6 +1,8 @@
 // Move, copy and sweep of the selected vertices, and the dialog "MoveBox" that runs them.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/types.h"
 
 // Control ids of the dialog.
@@ -19,10 +21,20 @@ void MoveSelection(const float offset[3]);
 // Duplicates the selected vertices (numbered consecutively from nVertexSlots, in selection
 // order) and every face all of whose vertices are selected, with the same entry signs. The
 // point list then names the copies, in place of the originals. Copies are in no group.
-void CopySelection();
+// Refused with "Too many vertices" or "Too many faces" when the copies would pass the model's
+// limits; returns false then, and nothing has changed.
+bool CopySelection();
+
+// What CopySelection adds: the selected vertices in use and the faces all of whose vertices
+// are selected.
+struct CopyCounts {
+    std::int64_t vertices = 0, faces = 0;
+};
+CopyCounts CountSelectionCopy();
 
 // Extrudes the face the selection identifies along d into a prism whose faces all face
 // outwards: the face is the base, a translated copy the top, one four-sided face per visible
-// base edge. Shows "Selected points do not identify a face" when there is no such face.
+// base edge. Shows "Selected points do not identify a face" when there is no such face, and
+// refuses like CopySelection when the prism would pass the model's limits.
 // Clears the selection and the marks.
 void SweepFace(const float d[3]);

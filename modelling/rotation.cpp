@@ -124,6 +124,12 @@ std::int16_t FirstSelected() {
 
 void RotateOrCopy(int mode, const Vector3& A, const Vector3& D, float delta, int s,
                   bool single) {
+    if (mode == IdRotateCopy) {
+        // Every round copies as many vertices and faces as the first: refused up front.
+        const CopyCounts counts = CountSelectionCopy();
+        const std::int64_t rounds = std::max(s - 1, 1);
+        if (!RoomForConstruction(rounds * counts.vertices, rounds * counts.faces)) return;
+    }
     std::vector<std::int16_t> record;
     if (single) {
         try {
@@ -179,6 +185,7 @@ void SweepSurface(const Vector3& A, const Vector3& D, float alpha, float delta, 
     }
 
     const std::int64_t sideFaces = static_cast<std::int64_t>(s) * n;
+    if (!RoomForConstruction(sideFaces, sideFaces + (open ? 1 : 0))) return;
     ReserveFaces(owner, F0 + sideFaces + (open ? 1 : 0));
     ReserveListEntries(owner, 5 * sideFaces + (open ? n + 1 : 0));
 

@@ -6,6 +6,7 @@
 
 #include "model/model_store.h"
 #include "model/point_list.h"
+#include "modelling/face_records.h"
 #include "modelling/new_vertex.h"
 #include "shell/menus.h"
 #include "view/viewing.h"
@@ -309,15 +310,7 @@ bool CreateStockObject(int kind, int n) {
 
     // Refused before anything changes: running into the limits half-way would end the program
     // and lose the model for the sake of a number typed too large.
-    const std::int32_t first = nVertexSlots < 1 ? 1 : nVertexSlots;
-    if (first - 1 + size.vertices > MaxVertexNumber) {
-        MessageBox(GetMainWindow(), "Too many vertices", "Error", MB_OK | MB_ICONSTOP);
-        return false;
-    }
-    if (nFaces + size.faces > MaxFaces) {
-        MessageBox(GetMainWindow(), "Too many faces", "Error", MB_OK | MB_ICONSTOP);
-        return false;
-    }
+    if (!RoomForConstruction(size.vertices, size.faces)) return false;
 
     {
         Hourglass hourglass;

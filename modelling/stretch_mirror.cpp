@@ -10,6 +10,7 @@
 #include "model/model_store.h"
 #include "model/point_list.h"
 #include "modelling/dialog_fields.h"
+#include "modelling/face_records.h"
 #include "modelling/move_copy_sweep.h"
 #include "modelling/reverse_face.h"
 #include "modelling/vector3.h"
@@ -161,13 +162,23 @@ void SpinFactor(HWND dialog, WPARAM wParam, LPARAM lParam) {
 }
 
 void StretchOk(HWND dialog) {
+    // A copy that would not fit is refused with its message before anything, the undo snapshot
+    // included, changes.
+    const bool copy = IsDlgButtonChecked(dialog, IdLeaveOriginal) == BST_CHECKED;
+    if (copy) {
+        const CopyCounts counts = CountSelectionCopy();
+        if (!RoomForConstruction(counts.vertices, counts.faces)) {
+            EndDialog(dialog, 0);
+            return;
+        }
+    }
     SaveUndoSnapshot();
+    if (copy) CopySelection();
     for (int k = 0; k < 3; ++k) {
         if (IsDlgButtonChecked(dialog, IdMirrorX + k) == BST_CHECKED) {
             stretchFactor[k] = -stretchFactor[k];
         }
     }
-    if (IsDlgButtonChecked(dialog, IdLeaveOriginal) == BST_CHECKED) CopySelection();
     StretchSelection(stretchFactor);
     EndDialog(dialog, 1);
     if (appState.DisplayMode != ModeGridBox) ComputeBoundingBox(true);

@@ -179,6 +179,56 @@ TEST_F(HoleTest, RefusalsChangeNothing) {
     }
 }
 
+// The new face is written after the last one and its count is 16-bit: a full face table whose
+// last face is neither of the two, or a result beyond 32767 entries, is refused before anything
+// changes, and the program goes on.
+TEST_F(HoleTest, ResultsBeyondTheLimitsAreRefusedAndChangeNothing) {
+    const std::string vertices = std::string(SquareAndTriangle).substr(
+        0, std::string(SquareAndTriangle).find("Faces:"));
+    std::string filler;
+    for (int f = 0; f < 32765; ++f) filler += "8 9.\n";
+    struct Case {
+        const char* name;
+        std::string faces;
+        const char* refusal;   // nullptr: the hole goes in
+    };
+    // A square with a detour of 32,760 entries to vertices 8 and 9 and back: 32,764 entries, too
+    // long with a hole of three and the two bridge entries.
+    std::string longFace = "1";
+    for (int k = 0; k < 16380; ++k) longFace += " 9 8";
+    longFace += " 2 3 4.\n";
+    const Case cases[] = {
+        {"full table, neither last", "1 2 3 4.\n5 6 7.\n" + filler, "Too many faces"},
+        {"full table, the hole last", "1 2 3 4.\n" + filler + "5 6 7.\n", nullptr},
+        {"too many entries", longFace + "5 6 7.\n", "Too many vertices in face"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(vertices + "Faces:\n" + c.faces);
+        const int facesBefore = nFaces;
+        const std::vector<std::int16_t> listBefore(faceVertexList.begin(),
+                                                   faceVertexList.begin() + NextFreeListIndex());
+        SelectOnly({1, 6});
+        Marks(2, 6);
+        host->messageBoxes.clear();
+        Command(CmdHoleInFace);
+        EXPECT_FALSE(FatalErrorOccurred());
+        if (c.refusal == nullptr) {
+            EXPECT_TRUE(host->messageBoxes.empty());
+            EXPECT_EQ(nFaces, facesBefore);   // two faces out, one in
+            EXPECT_EQ(Record(nFaces - 1).size(), 9u);
+            continue;
+        }
+        ASSERT_EQ(host->messageBoxes.size(), 1u);
+        EXPECT_EQ(host->messageBoxes[0].text, c.refusal);
+        EXPECT_EQ(host->messageBoxes[0].caption, "Error");
+        EXPECT_EQ(nFaces, facesBefore);
+        EXPECT_EQ(std::vector<std::int16_t>(faceVertexList.begin(),
+                                            faceVertexList.begin() + NextFreeListIndex()),
+                  listBefore);
+    }
+}
+
 TEST_F(HoleTest, MarksMayPointEitherWayRoundTheSelection) {
     // The square mark names the outer face whichever face comes first.
     Load("1 1 1 0\n2 3 1 0\n3 2 3 0\n4 0 0 0\n5 4 0 0\n6 4 4 0\n7 0 4 0\n"

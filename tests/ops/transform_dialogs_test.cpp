@@ -335,29 +335,78 @@ TEST_F(TransformDialogTest, EachTransformCanBeUndone) {
     }
 }
 
-TEST_F(TransformDialogTest, ASurfaceBeyondTheFaceLimitEndsTheProgramWithItsMessage) {
-    SelectedSquare();
-    AddVertex(0, 5, 0, 0, 0, 0);
-    AddVertex(1, 5, 0, 0, 0, 0);
-    Marks(5, 6);   // an axis along x, in the plane of the square
-    Handle("RotateBox", [](Driver& d) {
-        d.Click(IdRotateSweep);
-        d.Type(IdRotateSteps, "9000");
-        d.Type(IdRotateAngle, "360");
-        d.Ok();
-    });
-    // Whatever the program keeps of the model on its way out goes to the test's folder.
-    const char* previous = std::getenv("XDG_DATA_HOME");
-    const std::string saved = previous ? previous : "";
-    setenv("XDG_DATA_HOME", dir.c_str(), 1);
-    Command(CmdRotateRevSurf);
-    if (previous) setenv("XDG_DATA_HOME", saved.c_str(), 1); else unsetenv("XDG_DATA_HOME");
-    EXPECT_TRUE(FatalErrorOccurred());
-    ASSERT_FALSE(host->messageBoxes.empty());
-    EXPECT_EQ(host->messageBoxes.back().text.rfind("Too many faces", 0), 0u)
-        << host->messageBoxes.back().text;
-    EXPECT_EQ(host->messageBoxes.back().caption, "Error");
-    EXPECT_EQ(nFaces, 1);
+// Constructions that would pass the vertex or face limits are refused with a message before
+// anything changes, and the program goes on with the model.
+TEST_F(TransformDialogTest, ConstructionsBeyondTheLimitsAreRefusedAndChangeNothing) {
+    struct Case {
+        const char* name;
+        int command;
+        const char* dialog;
+        std::function<void(Driver&)> answer;
+        int filler;   // unselected vertices added, to bring the model near the limit
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"revolution surface", CmdRotateRevSurf, "RotateBox",
+         [](Driver& d) {
+             d.Click(IdRotateSweep);
+             d.Type(IdRotateSteps, "9000");
+             d.Type(IdRotateAngle, "360");
+             d.Ok();
+         },
+         0, "Too many vertices"},
+        {"rotated copies", CmdRotateRevSurf, "RotateBox",
+         [](Driver& d) {
+             d.Click(IdRotateCopy);
+             d.Type(IdRotateSteps, "9000");
+             d.Ok();
+         },
+         0, "Too many vertices"},
+        {"moved copy", CmdMoveCopySweep, "MoveBox",
+         [](Driver& d) {
+             d.Type(IdMoveDx, "3");
+             d.Click(IdCopyMode);
+             d.Ok();
+         },
+         32757, "Too many vertices"},
+        {"swept face", CmdMoveCopySweep, "MoveBox",
+         [](Driver& d) {
+             d.Type(IdMoveDz, "2");
+             d.Click(IdSweepMode);
+             d.Ok();
+         },
+         32757, "Too many vertices"},
+        {"stretched copy", CmdStretchMirror, "StretchBox",
+         [](Driver& d) {
+             d.Type(IdStretchX, "200");
+             d.Click(IdLeaveOriginal);
+             d.Ok();
+         },
+         32757, "Too many vertices"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearModel(0);
+        DeselectAll(nullptr);
+        SelectedSquare();
+        AddVertex(0, 5, 0, 0, 0, 0);
+        AddVertex(1, 5, 0, 0, 0, 0);
+        for (int k = 0; k < c.filler; ++k) AddVertex(k, 9, 0, 0, 0, 0);
+        Marks(5, 6);   // an axis along x, in the plane of the square
+        const int vertices = nVertexSlots;
+        const std::vector<float> x(vertexTable.x.begin(), vertexTable.x.begin() + vertices);
+        host->messageBoxes.clear();
+        Handle(c.dialog, c.answer);
+        Command(c.command);
+        EXPECT_FALSE(FatalErrorOccurred());
+        ASSERT_EQ(host->messageBoxes.size(), 1u);
+        EXPECT_EQ(host->messageBoxes[0].text, c.refusal);
+        EXPECT_EQ(host->messageBoxes[0].caption, "Error");
+        EXPECT_EQ(nVertexSlots, vertices);
+        EXPECT_EQ(nFaces, 1);
+        EXPECT_EQ(Entries(0), (Ints{1, 2, 3, 4}));
+        EXPECT_EQ(std::vector<float>(vertexTable.x.begin(), vertexTable.x.begin() + vertices), x);
+    }
 }
 
 }  // namespace
