@@ -1,7 +1,10 @@
 // A random-command soak: a seeded user presses menus, accelerator keys and mouse buttons at
 // random, answers dialogs and message boxes at random and resizes the window, on the example
 // objects the generators make and on the stock objects. After every step the model must be
-// well formed. A seed that once failed stays in the list below as a regression test.
+// well formed. A run depends on the example objects of the build as well as on the seed, so a
+// fault a seed finds is pinned down by a focused test next to the code it concerns (for example
+// the refusals of constructions beyond the model's limits); TESMO_SOAK_SEED, TESMO_SOAK_STEPS and
+// TESMO_SOAK_TRACE replay and lengthen a run.
 #include "../shell/shell_fixture.h"
 
 #include <cstdint>
