@@ -14,6 +14,7 @@
 #include "model/axis_marks.h"
 #include "model/model_store.h"
 #include "model/point_list.h"
+#include "modelling/face_records.h"
 #include "platform/platform.h"
 #include "shell/app_state.h"
 #include "shell/command_handlers.h"
@@ -341,6 +342,8 @@ void FinishPlacing(LPARAM lParam) {
     const double x0 = mouseState.GroundX, y0 = mouseState.GroundY;
     if (!IsNewPosition(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(z)))
         return;
+    // A full model takes no more vertices: refused, and the program goes on.
+    if (!RoomForConstruction(1, 0)) return;
 
     const ProjectedPoint end = ProjectPoint(x0, y0, z);
     mouseState.Height = z;

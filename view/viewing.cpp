@@ -36,37 +36,6 @@ void Widen(double value, double& minimum, double& maximum) {
     if (value > maximum) maximum = value;
 }
 
-// The grid-box display lets the eight box corners take part in the extents as temporary
-// vertices. They must leave the model again on every way out of the view computation, also
-// when it raises, or the model would keep eight stray vertices.
-class TemporaryCorners {
-public:
-    ~TemporaryCorners() { Remove(); }
-    // Returns false when a corner could not be added.
-    bool Add() {
-        const GridBox& b = gridBox;
-        const float corners[8][3] = {
-            {b.xmax, b.ymax, b.zmin}, {b.xmin, b.ymax, b.zmin}, {b.xmin, b.ymin, b.zmin},
-            {b.xmax, b.ymin, b.zmin}, {b.xmax, b.ymax, b.zmax}, {b.xmin, b.ymax, b.zmax},
-            {b.xmin, b.ymin, b.zmax}, {b.xmax, b.ymin, b.zmax},
-        };
-        for (const auto& c : corners) {
-            if (AddVertex(c[0], c[1], c[2], VertexNotInUse, VertexNotInUse, VertexNotInUse) != 0)
-                return false;
-            ++added_;
-        }
-        return true;
-    }
-    // Removes the corners now (the normal path: before anything is drawn).
-    void Remove() {
-        if (added_ > 0) ClearModel(added_);
-        added_ = 0;
-    }
-
-private:
-    std::int16_t added_ = 0;
-};
-
 }  // namespace
 
 float DefaultViewDistance() {
@@ -115,12 +84,10 @@ int ComputeView(HWND owner, HDC target, const Viewpoint& vp, int displayMode) {
     v.owner = owner;
 
     const bool gridBoxMode = displayMode == kGridBoxMode;
-    TemporaryCorners corners;
     const bool recompute = vp.rho != v.PrevRho || vp.theta != v.PrevTheta ||
                            vp.phi != v.PrevPhi || v.ForceRecompute != 0 || gridBoxMode;
     if (recompute) {
         SetViewingMatrix(vp.rho, vp.theta * DegreesToRadians, vp.phi * DegreesToRadians);
-        if (gridBoxMode && !corners.Add()) return 1;
         v.ScreenCoordsStale = 1;
         v.Ox = (static_cast<double>(gridBox.xmin) + gridBox.xmax) * 0.5;
         v.Oy = (static_cast<double>(gridBox.ymin) + gridBox.ymax) * 0.5;
@@ -129,10 +96,8 @@ int ComputeView(HWND owner, HDC target, const Viewpoint& vp, int displayMode) {
 
         double xmin = kNoMinimum, ymin = kNoMinimum, zmin = kNoMinimum;
         double xmax = kNoMaximum, ymax = kNoMaximum, zmax = kNoMaximum;
-        for (int i = 1; i < nVertexSlots; ++i) {
-            if (vertexTable.info[i].group == VertexNotInUse) continue;
-            const EyePoint e = EyeCoordinates(vertexTable.x[i] - v.Ox, vertexTable.y[i] - v.Oy,
-                                              vertexTable.z[i] - v.Oz);
+        const auto cover = [&](float x, float y, float z) {
+            const EyePoint e = EyeCoordinates(x - v.Ox, y - v.Oy, z - v.Oz);
             if (e.ze < 0) {
                 throw FatalError(
                     "Object point O and a vertex on different sides of viewpoint E. "
@@ -144,6 +109,18 @@ int ComputeView(HWND owner, HDC target, const Viewpoint& vp, int displayMode) {
             Widen(e.xe / ze, xmin, xmax);
             Widen(e.ye / ze, ymin, ymax);
             Widen(ze, zmin, zmax);
+        };
+        for (int i = 1; i < nVertexSlots; ++i) {
+            if (vertexTable.info[i].group == VertexNotInUse) continue;
+            cover(vertexTable.x[i], vertexTable.y[i], vertexTable.z[i]);
+        }
+        // The grid-box display covers the box's eight corners as well (as points only: a full
+        // model has no vertex numbers to spare for them).
+        if (gridBoxMode) {
+            const GridBox& b = gridBox;
+            for (float x : {b.xmin, b.xmax})
+                for (float y : {b.ymin, b.ymax})
+                    for (float z : {b.zmin, b.zmax}) cover(x, y, z);
         }
         if (xmin == kNoMinimum) {
             MessageBox(owner, "Incorrect input file", "Error", MB_OK | MB_ICONSTOP);
@@ -163,7 +140,6 @@ int ComputeView(HWND owner, HDC target, const Viewpoint& vp, int displayMode) {
         v.PrevTheta = vp.theta;
         v.PrevPhi = vp.phi;
     }
-    corners.Remove();
 
     SetScreenMapping(owner, target);
     v.DepthScale = 32000.0 / (v.EyeZMax - v.EyeZMin + 1e-6);

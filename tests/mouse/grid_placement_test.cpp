@@ -97,6 +97,30 @@ TEST_F(GridPlacementTest, NoVertexWhereOneAlreadyIs) {
     EXPECT_EQ(Differences(picture), 0);
 }
 
+TEST_F(GridPlacementTest, AFullModelTakesNoMoreVertices) {
+    std::string text = "1 0 0 0\n2 4 0 0\n3 0 4 3\n";
+    for (int v = 4; v <= 32766; ++v) text += std::to_string(v) + " 1 1 1\n";
+    Open(text + "Faces:\n");
+    // The box shows as for any model without faces.
+    ASSERT_EQ(appState.DisplayMode, ModeGridBox);
+    ASSERT_EQ(nVertexSlots, 32767);
+    EXPECT_TRUE(host->messageBoxes.empty());
+    picture = Pixels();
+    host->messageBoxes.clear();
+    const POINT p = PixelOf(2, 1, 0);
+    host->MouseDown(p.x, p.y);
+    Run();
+    ASSERT_TRUE(appState.GridDragActive);
+    host->MouseUp(p.x, p.y);
+    Run();
+    EXPECT_FALSE(FatalErrorOccurred());
+    ASSERT_EQ(host->messageBoxes.size(), 1u);
+    EXPECT_EQ(host->messageBoxes[0].text, "Too many vertices");
+    EXPECT_EQ(nVertexSlots, 32767);
+    EXPECT_FALSE(appState.GridDragActive);
+    EXPECT_EQ(Differences(picture), 0);   // no stalk left behind
+}
+
 TEST_F(GridPlacementTest, APressThatSnapsOutsideTheBoxStartsNothing) {
     // x 4.6 snaps to 5, beyond xmax 4 (+0.001).
     const POINT p = PixelOf(4.6, 2, 0);
