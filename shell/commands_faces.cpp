@@ -8,6 +8,7 @@
 #include "model/groups.h"
 #include "model/model_store.h"
 #include "model/point_list.h"
+#include "modelling/face_records.h"
 #include "platform/platform.h"
 #include "shell/app_state.h"
 #include "shell/command_handlers.h"
@@ -59,10 +60,10 @@ void InsertFaceCommand() {
         MessageBox(window, "At least two points must be selected", "Error", MB_OK);
         return;
     }
+    // The face count is a 16-bit number: a full table is refused before anything changes.
+    if (!RoomForConstruction(0, 1)) return;
     SaveUndoSnapshot();
     appState.LastAction = ActionFaceInserted;
-    // The face count is a 16-bit number: one face more than the table can number is a limit.
-    if (nFaces >= MaxFaces) throw FatalError("Too many faces");
     EnsureFaceCapacity(window, nFaces);
     const std::int32_t s = NextFreeListIndex();
     faceTable[nFaces] = s;

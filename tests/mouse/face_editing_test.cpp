@@ -77,6 +77,20 @@ TEST_F(FaceEditingTest, InsertFaceRefusals) {
     EXPECT_EQ(nFaces, 6);
     EXPECT_EQ(NextFreeListIndex(), 30);
     EXPECT_FALSE(Grayed(CmdUndo));
+
+    // A full face table takes no more faces; the program goes on.
+    std::string full = CubeText;
+    for (int f = 6; f < 32767; ++f) full += "1 2.\n";
+    Open(full);
+    ASSERT_EQ(nFaces, 32767);
+    host->messageBoxes.clear();
+    Select({1, 7});
+    Command(CmdInsertFace);
+    EXPECT_EQ(OnlyMessage().text, "Too many faces");
+    EXPECT_EQ(OnlyMessage().caption, "Error");
+    EXPECT_FALSE(FatalErrorOccurred());
+    EXPECT_EQ(nFaces, 32767);
+    EXPECT_TRUE(Grayed(CmdUndo));
 }
 
 TEST_F(FaceEditingTest, DeleteRemovesTheFacesOfTheVertexAndRenumbers) {
