@@ -293,8 +293,10 @@ int DrawHiddenLines(HWND owner, HDC surface) {
                 AddEdge(edges, static_cast<std::int16_t>(std::abs(polygon[i - 1])), polygon[j]);
             }
         }
+        EscapableScreenTurn turn;
         const std::int16_t L = Triangulate(polygon.data(), static_cast<std::int16_t>(n),
-                                           triangulation.data(), ScreenTurn);
+                                           triangulation.data(), turn);
+        if (turn.Stopped()) break;
         if (L == TriangulateNoMemory) throw FatalError("Memory problem in triangulation");
         if (L <= 0) continue;
         if (s + L > triangleCount) throw FatalError("Program error 1 (please contact author)");

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "files/plot_output.h"
+#include "hiddenline/screen_grid.h"
 #include "model/model_store.h"
 #include "platform/platform.h"
 #include "shell/app_state.h"
@@ -55,6 +56,15 @@ void DrawWireFrame(HDC surface) {
         }
         if (e[0] > 0) PlotEdge(surface, std::abs(e[n - 1]), e[0]);
     }
+}
+
+int EscapableScreenTurn::operator()(std::int16_t a, std::int16_t b, std::int16_t c) {
+    if (stopped_) return 0;
+    if (++calls_ % EscapeCheckInterval == 0 && EscapePressed()) {
+        stopped_ = true;
+        return 0;
+    }
+    return ScreenTurn(a, b, c);
 }
 
 bool EscapePressed() {

@@ -33,3 +33,18 @@ bool EscapePressed();
 // The call counter of EscapePressed (lives for the whole run; tests set it to line up with the
 // 32-call period).
 extern std::uint32_t escapePollCount;
+
+// The screen orientation test (ScreenTurn) for triangulating the faces of a picture, through
+// which Esc can also stop the triangulation of one long face: every EscapeCheckInterval-th test
+// asks EscapePressed. Once Esc was pressed every test answers 0 (collinear), which brings the
+// triangulation to a quick end, and Stopped() is true: the caller then abandons the picture.
+class EscapableScreenTurn {
+public:
+    static constexpr std::uint32_t EscapeCheckInterval = 4096;
+    int operator()(std::int16_t a, std::int16_t b, std::int16_t c);
+    bool Stopped() const { return stopped_; }
+
+private:
+    std::uint32_t calls_ = 0;
+    bool stopped_ = false;
+};

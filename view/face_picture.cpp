@@ -292,8 +292,10 @@ int DrawFacePicture(HWND owner, HDC surface, int displayMode) {
         if (e == nullptr || n <= 2) continue;
         for (int i = 0; i < n; ++i) tables.polygon[i] = static_cast<std::int16_t>(EntryVertex(e[i]));
         if (!FaceTurnsToViewer(e, n)) continue;
+        EscapableScreenTurn turn;
         const std::int16_t m = Triangulate(tables.polygon.data(), static_cast<std::int16_t>(n),
-                                           tables.output.data(), ScreenTurn);
+                                           tables.output.data(), turn);
+        if (turn.Stopped()) break;
         if (m == TriangulateNoMemory) throw FatalError("Memory problem with triangulation");
         if (m <= 0) continue;
         // The front test above is the one that counted F, and no face gives more than n - 2

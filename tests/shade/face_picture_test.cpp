@@ -511,6 +511,36 @@ TEST_F(FacePictureTest, EscDuringTriangulationLeavesTheBackgroundAndTheNextPictu
     }
 }
 
+// One long face that needs ear clipping takes many orientation tests; Esc stops it half-way
+// and nothing of the picture is drawn (left to itself the triangulation would finish and Esc
+// would be seen only while drawing, with part of the picture on the screen).
+TEST_F(FacePictureTest, EscStopsTheTriangulationOfOneLongFace) {
+    constexpr int Corners = 3000;
+    std::string star;
+    for (int i = 0; i < Corners; ++i) {
+        const double a = 2 * 3.14159265358979323846 * i / Corners, r = i % 2 ? 7 : 10;
+        star += Vertex(i + 1, r * std::cos(a), r * std::sin(a), 0);
+    }
+    // Starting at an inner corner makes the first corner convex: the face turns to the eye.
+    star += "Faces:\r\n";
+    for (int i = 2; i <= Corners; ++i) star += std::to_string(i) + " ";
+    star += "1.\r\n";
+    for (int mode : {ModeHiddenLines, ModeHiddenFaces, ModePainter}) {
+        SCOPED_TRACE(mode);
+        LoadLookingDown(star);
+        host.messageBoxes.clear();
+        escapePollCount = 1;   // the per-face test does not look at the queue
+        host.Key(VK_ESCAPE);
+        const int result = Draw(mode);
+        if (mode != ModeHiddenLines) EXPECT_EQ(result, 1);   // the shaded pictures say so
+        EXPECT_EQ(appState.DisplayMode, ModeWireFrame);
+        ASSERT_EQ(host.messageBoxes.size(), 1u);
+        EXPECT_EQ(host.messageBoxes[0].text, "Back to wire-frame mode");
+        const std::uint32_t background = mode == ModeHiddenLines ? 0xFFFFFF : Blue;
+        EXPECT_EQ(CountPixels(background), clientWidth * clientHeight);
+    }
+}
+
 TEST_F(FacePictureTest, EscDuringTheRasterisationOutputsWhatWasRasterisedAndEndsTheDrawing) {
     LoadLookingDown(TwoSquares(1.0));
     ASSERT_EQ(Draw(ModeHiddenFaces), 0);
