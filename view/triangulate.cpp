@@ -90,6 +90,7 @@ std::int16_t Triangulate(std::int16_t* p, std::int16_t n, std::int16_t* output,
     int T = 0;
 
     while (r > 2) {
+        bool cut = false;
         for (int attempt = 0; attempt < r; ++attempt) {
             const int f = ori[b];
             bool ear = false;
@@ -110,6 +111,7 @@ std::int16_t Triangulate(std::int16_t* p, std::int16_t n, std::int16_t* output,
                 }
             }
             if (ear || f == 0) {
+                cut = true;
                 next[a] = static_cast<std::int16_t>(d);
                 b = d;
                 d = next[d];
@@ -135,8 +137,12 @@ std::int16_t Triangulate(std::int16_t* p, std::int16_t n, std::int16_t* output,
             b = d;
             d = next[d];
         }
-        // Also after a sweep that found no ear, so that the loop always ends; such a sweep
-        // leaves part of the polygon without triangles.
+        // Until a sweep finds no ear, r is the number of corners left, so such a sweep has
+        // tested every corner and come back to where it began. Nothing changed, so every later
+        // sweep (one corner shorter each time) would find no ear either: stop now, with the
+        // triangles the remaining sweeps would have left, instead of spending a cubic time on
+        // them. The rest of the polygon stays without triangles.
+        if (!cut) break;
         --r;
     }
     return static_cast<std::int16_t>(T);
