@@ -44,14 +44,14 @@ std::int16_t MapVertex(const std::vector<VertexPair>& map, int v) {
 
 }  // namespace
 
-CopyCounts CountSelectionCopy() {
-    CopyCounts counts;
+bool RoomForCopies(std::int64_t rounds) {
+    std::int64_t vertices = 0, faces = 0;
     std::vector<char> selected(static_cast<std::size_t>(std::max<int>(nVertexSlots, 1)), 0);
     for (int i = 0; i < PointList.used && i < static_cast<int>(PointList.entries.size()); ++i) {
         const int v = PointList.entries[i];
         if (v <= 0 || v >= nVertexSlots || selected[v]) continue;
         selected[v] = 1;
-        ++counts.vertices;
+        ++vertices;
     }
     for (int f = 0; f < nFaces; ++f) {
         if (FaceDeleted(f)) continue;
@@ -62,15 +62,13 @@ CopyCounts CountSelectionCopy() {
             const int v = std::abs(faceVertexList[s + i]);
             all = v < nVertexSlots && selected[v];
         }
-        if (all) ++counts.faces;
+        if (all) ++faces;
     }
-    return counts;
+    return RoomForConstruction(rounds * vertices, rounds * faces);
 }
 
-bool CopySelection() {
+void CopySelection() {
     HWND owner = GetMainWindow();
-    const CopyCounts counts = CountSelectionCopy();
-    if (!RoomForConstruction(counts.vertices, counts.faces)) return false;
     std::vector<VertexPair> map;
     try {
         map.reserve(VertexMapStep);
@@ -110,7 +108,6 @@ bool CopySelection() {
         ++nFaces;
     }
     viewState.ScreenCoordsStale = 1;
-    return true;
 }
 
 void SweepFace(const float d[3]) {
@@ -238,17 +235,15 @@ void Spin(HWND dialog, WPARAM wParam, LPARAM lParam) {
 }
 
 void RunMoveOperation() {
-    if (moveDialog.mode == 1) {
-        // A copy that would not fit is refused before the undo snapshot is replaced.
-        const CopyCounts counts = CountSelectionCopy();
-        if (!RoomForConstruction(counts.vertices, counts.faces)) return;
-    }
+    // A copy that would not fit is refused before the undo snapshot is replaced.
+    if (moveDialog.mode == 1 && !RoomForCopies()) return;
     HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     SaveUndoSnapshot();
     switch (moveDialog.mode) {
         case 2: SweepFace(moveDialog.offset); break;
         case 1:
-            if (CopySelection()) MoveSelection(moveDialog.offset);
+            CopySelection();
+            MoveSelection(moveDialog.offset);
             break;
         default: MoveSelection(moveDialog.offset); break;
     }

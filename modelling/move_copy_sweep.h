@@ -21,16 +21,13 @@ void MoveSelection(const float offset[3]);
 // Duplicates the selected vertices (numbered consecutively from nVertexSlots, in selection
 // order) and every face all of whose vertices are selected, with the same entry signs. The
 // point list then names the copies, in place of the originals. Copies are in no group.
-// Refused with "Too many vertices" or "Too many faces" when the copies would pass the model's
-// limits; returns false then, and nothing has changed.
-bool CopySelection();
+// Callers ask RoomForCopies first.
+void CopySelection();
 
-// What CopySelection adds: the selected vertices in use and the faces all of whose vertices
-// are selected.
-struct CopyCounts {
-    std::int64_t vertices = 0, faces = 0;
-};
-CopyCounts CountSelectionCopy();
+// Whether `rounds` successive CopySelection calls stay within the model's limits (each round
+// adds the selected vertices in use and the faces all of whose vertices are selected). When
+// they do not, shows "Too many vertices" or "Too many faces" and returns false.
+bool RoomForCopies(std::int64_t rounds = 1);
 
 // Extrudes the face the selection identifies along d into a prism whose faces all face
 // outwards: the face is the base, a translated copy the top, one four-sided face per visible

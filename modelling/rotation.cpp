@@ -1,5 +1,6 @@
 #include "modelling/rotation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -124,12 +125,8 @@ std::int16_t FirstSelected() {
 
 void RotateOrCopy(int mode, const Vector3& A, const Vector3& D, float delta, int s,
                   bool single) {
-    if (mode == IdRotateCopy) {
-        // Every round copies as many vertices and faces as the first: refused up front.
-        const CopyCounts counts = CountSelectionCopy();
-        const std::int64_t rounds = std::max(s - 1, 1);
-        if (!RoomForConstruction(rounds * counts.vertices, rounds * counts.faces)) return;
-    }
+    // Every round copies as many vertices and faces as the first: refused up front.
+    if (mode == IdRotateCopy && !RoomForCopies(std::max(s - 1, 1))) return;
     std::vector<std::int16_t> record;
     if (single) {
         try {

@@ -10,7 +10,6 @@
 #include "model/model_store.h"
 #include "model/point_list.h"
 #include "modelling/dialog_fields.h"
-#include "modelling/face_records.h"
 #include "modelling/move_copy_sweep.h"
 #include "modelling/reverse_face.h"
 #include "modelling/vector3.h"
@@ -165,12 +164,9 @@ void StretchOk(HWND dialog) {
     // A copy that would not fit is refused with its message before anything, the undo snapshot
     // included, changes.
     const bool copy = IsDlgButtonChecked(dialog, IdLeaveOriginal) == BST_CHECKED;
-    if (copy) {
-        const CopyCounts counts = CountSelectionCopy();
-        if (!RoomForConstruction(counts.vertices, counts.faces)) {
-            EndDialog(dialog, 0);
-            return;
-        }
+    if (copy && !RoomForCopies()) {
+        EndDialog(dialog, 0);
+        return;
     }
     SaveUndoSnapshot();
     if (copy) CopySelection();

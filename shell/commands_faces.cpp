@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "model/face_editing.h"
-#include "model/fatal_error.h"
 #include "model/groups.h"
 #include "model/model_store.h"
 #include "model/point_list.h"
