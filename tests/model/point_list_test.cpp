@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "model/axis_marks.h"
 #include "model/test_limits.h"
 #include "platform/headless/headless_host.h"
-#include "tests/model/model_test_support.h"
+#include "tests/support/model.h"
 
 namespace {
 

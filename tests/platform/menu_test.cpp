@@ -1,5 +1,5 @@
 // Menus from a resource, their state, and accelerator tables.
-#include "tests/platform/platform_test_support.h"
+#include "tests/support/platform.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The message queue: order of posted messages, paints and quit; the message loop's end.
-#include "tests/platform/platform_test_support.h"
+#include "tests/support/platform.h"
 
 namespace {
 

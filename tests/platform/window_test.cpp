@@ -1,5 +1,5 @@
 // Windows: painting into the framebuffer, sizes, titles, class words and cursors.
-#include "tests/platform/platform_test_support.h"
+#include "tests/support/platform.h"
 
 #include <cstdio>
 
