@@ -14,6 +14,7 @@
 #include "shell/recovery.h"
 #include "shell/refusals.h"
 #include "shell/report_commands.h"
+#include "shell/selection_commands.h"
 #include "shell/shell_state.h"
 #include "shell/undo_snapshot.h"
 #include "ui/command_ids.h"

@@ -135,10 +135,6 @@ void InstallHooks() {
     selectionHooks.drawSelectionMarks = [](HWND window) { DrawSelectionMarkers(window); };
     selectionHooks.eraseAxisMarks = [](HWND) { EraseAxisMarks(); };
     selectionHooks.restoreTitle = [] { RestoreTitle(); };
-    selectionHooks.enableUndo = [](bool enable) { EnableUndo(enable); };
-    selectionHooks.setLastAction = [](int action) {
-        displayState.LastAction = static_cast<std::int16_t>(action);
-    };
     changeHooks.aboutToChange = [] { SaveUndoSnapshot(); };
 }
 

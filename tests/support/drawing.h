@@ -21,6 +21,7 @@
 #include "model/model_store.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
+#include "shell/program_reset.h"
 #include "shell/shell_state.h"
 #include "ui/display_modes.h"
 #include "view/drawing_objects.h"
@@ -69,8 +70,7 @@ protected:
     static constexpr int Height = 480;
 
     void SetUp() override {
-        ResetWindowSystem();
-        ResetModelAndView();
+        ResetProgramState();
         RegisterMenuResource({"DRAWTESTMENU",
                               {MenuPopup("&View", {MenuCommand(1012, "&Wire frame"),
                                                    MenuCommand(1011, "&Hidden lines"),
@@ -96,24 +96,8 @@ protected:
     void TearDown() override {
         EndPlotOutputs();
         DeleteDrawingObjects();
-        ClearModel(0);
-        ResetWindowSystem();
-        shellState.MainWindow = nullptr;
+        ResetProgramState();
         for (const auto& path : tempFiles) std::filesystem::remove(path);
-    }
-
-    static void ResetModelAndView() {
-        ClearModel(0);
-        gridBox = GridBox{};
-        viewState = ViewState{};
-        viewpoint = Viewpoint{};
-        plotRequests.HpglPending = 0;
-        plotRequests.PrintPending = 0;
-        displayState.DisplayMode = ModeWireFrame;
-        displayState.LastAction = ActionNone;
-        shellState.FileTitle[0] = '\0';
-        shellState.ExportFileName[0] = '\0';
-        viewState.MarkSize = 0;
     }
 
     // Opens a model given as data-file text, as File | Open leaves it.

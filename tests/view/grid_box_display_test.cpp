@@ -129,7 +129,8 @@ TEST_F(GridBoxDisplayTest, GridLinesRunFromTheLowerBoundUpToAndIncludingTheUpper
         {0.25f, 0.9998f, 4},   // short of it by more: it is not
     };
     for (const Case& c : cases) {
-        ResetModelAndView();
+        ResetModel();
+        ResetView();
         SetBox(0, c.xmax, 0, 1, -1, 1);
         gridBox.dx = c.dx;
         gridBox.dy = 1;  // y lines at 0 and 1
