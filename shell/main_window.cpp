@@ -155,7 +155,9 @@ void CleanUp(HWND window) {
 void OnPaint(HWND window, WPARAM wParam, LPARAM lParam) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
-    if (appState.StartScreenPending && dc != nullptr) {
+    // The start screen stays until the first key or command: a repaint (the window manager
+    // maximising or restoring the window) draws it again.
+    if ((appState.StartScreenPending || appState.StartScreenShown) && dc != nullptr) {
         DrawStartScreen(window, dc);
         appState.StartScreenPending = false;
         appState.StartScreenShown = true;
