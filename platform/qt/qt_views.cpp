@@ -659,12 +659,24 @@ void DialogView::FitLabel(HWND control, QLabel* label) {
     label->setGeometry(bounds);
     QString text = WithoutMnemonics(control->text);
     if (text.isEmpty()) return;
+    auto wrapped = [&](const QFont& f, int width) {
+        return QFontMetrics(f).boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text);
+    };
     auto fits = [&](const QFont& f, const QRect& r) {
-        QFontMetrics fm(f);
-        QRect needed = fm.boundingRect(QRect(0, 0, r.width(), 100000), Qt::TextWordWrap, text);
+        QRect needed = wrapped(f, r.width());
         return needed.width() <= r.width() && needed.height() <= r.height();
     };
-    if (fits(font(), bounds)) return;
+    if (fits(font(), bounds)) {
+        // A box reaching past the dialog's edge (as some templates' do) keeps only the width
+        // its text needs, and the dialog grows to show that.
+        if (bounds.right() >= width()) {
+            QRect needed = bounds;
+            needed.setWidth(std::min(bounds.width(), wrapped(font(), bounds.width()).width() + 2));
+            label->setGeometry(needed);
+            GrowTo(needed.right() + 1 + std::clamp(bounds.left(), 0, 12));
+        }
+        return;
+    }
     QFontMetrics fm(font());
     int textWidth = fm.horizontalAdvance(text) + 2;
     if (textWidth > bounds.width()) {
@@ -685,7 +697,14 @@ void DialogView::FitLabel(HWND control, QLabel* label) {
             return;
         }
     }
-    // Hemmed in: the classic text wraps inside its box; as a last resort a smaller font.
+    // Hemmed in at the side: the text wraps onto the lines it needs below, when they are free.
+    QRect taller = bounds;
+    taller.setHeight(wrapped(font(), bounds.width()).height());
+    if (wrapped(font(), bounds.width()).width() <= bounds.width() && RoomFree(control, taller)) {
+        label->setGeometry(taller);
+        return;
+    }
+    // As a last resort a smaller font.
     QFont smaller = font();
     int size = QFontInfo(smaller).pixelSize();
     for (int px = size - 1; px >= std::max(6, size * 7 / 10); --px) {
@@ -724,7 +743,10 @@ void DialogView::FitButton(HWND control, QAbstractButton* button) {
     button->setGeometry(bounds);
     if (button->text().isEmpty()) return;
     int needed = button->sizeHint().width();
-    if (needed <= bounds.width()) return;
+    if (needed <= bounds.width()) {
+        if (bounds.left() + needed > width()) GrowTo(bounds.left() + needed + std::clamp(bounds.left(), 0, 12));
+        return;
+    }
     QRect wider = bounds;
     wider.setWidth(needed);
     if (RoomFree(control, wider)) {
