@@ -495,12 +495,14 @@ QRect DialogView::Logical(const RECT& b) const {
 }
 
 int DialogView::CaptionWidth(const QString& caption, const QFont& font) {
-    // Window managers draw captions in a bold face of about the dialog font's size; the
-    // allowance covers the icon, the close button and the frame's margins.
+    // Window managers draw captions in a bold face of about the dialog font's size, some a
+    // little wider (hence the tenth more); the allowance covers the icon and up to three
+    // buttons (some window managers show minimise and a dead maximise button on any dialog)
+    // with the frame's margins.
     QFont bold = font;
     bold.setBold(true);
     QFontMetrics fm(bold);
-    return fm.horizontalAdvance(caption) + 5 * fm.height() + 16;
+    return fm.horizontalAdvance(caption) * 11 / 10 + 6 * fm.height() + 16;
 }
 
 void DialogView::GrowTo(int wanted) {
