@@ -6,26 +6,22 @@
 #include <cstdlib>
 #include <new>
 
-#include "hiddenline/line_picture.h"
 #include "hiddenline/segment_test.h"
 #include "model/fatal_error.h"
 #include "model/model_store.h"
+#include "model/test_limits.h"
 #include "platform/platform.h"
-#include "shell/app_state.h"
-#include "shell/menus.h"
+#include "ui/window_chrome.h"
+#include "view/escape_poll.h"
 #include "view/triangulate.h"
 #include "view/viewing.h"
 
-ZoomRectangle zoomRectangle;
-std::size_t edgeSetGrowthLimit = 0;
-bool hiddenLineCandidateFilter = true;
 
 namespace {
 
 constexpr std::int32_t EdgeSetStep = 2048;
 constexpr std::int32_t CompactionInterval = 500;
 constexpr std::int32_t CandidateStep = 500;
-constexpr const char* EscapeHint = "Press Esc to return to wire-frame mode";
 
 HWND edgeSetOwner = nullptr;  // owner of the message when the edge set cannot grow
 
@@ -79,7 +75,7 @@ void AddEdge(segsettype& set, std::int16_t a, std::int16_t b) {
     if (added) {
         if (set.count == set.capacity) {
             const std::int32_t grown = set.capacity + EdgeSetStep;
-            if (edgeSetGrowthLimit != 0 && static_cast<std::size_t>(grown) > edgeSetGrowthLimit)
+            if (testLimits.edgeSetGrowth != 0 && static_cast<std::size_t>(grown) > testLimits.edgeSetGrowth)
                 EdgeSetCannotGrow();
             try {
                 set.entries.resize(static_cast<std::size_t>(grown));
@@ -209,8 +205,6 @@ SegmentEnd EndOf(std::int16_t v) {
 }
 
 }  // namespace
-
-bool HiddenLinesAvailable() { return true; }
 
 int DrawHiddenLines(HWND owner, HDC surface) {
     HiddenLineDrawing drawing;
@@ -382,7 +376,7 @@ int DrawHiddenLines(HWND owner, HDC surface) {
     constexpr std::int32_t margins[] = {64, 1024, NoMargin};
 
     for (std::int32_t i = 0; i < edges.count; ++i) {
-        if (appState.DisplayMode != ModeHiddenLines || EscapePressed()) break;
+        if (StopRequested()) break;
         const std::int32_t key = edges.entries[i];
         const auto a = static_cast<std::int16_t>(key & 0xFFFF);
         const auto b = static_cast<std::int16_t>(key >> 16);
@@ -390,7 +384,7 @@ int DrawHiddenLines(HWND owner, HDC surface) {
         const VertexInfo& vb = vertexTable.info[b];
 
         if (!viewState.NormalView) {
-            const ZoomRectangle& z = zoomRectangle;
+            const ViewState& z = viewState;
             if ((va.screenX < z.ZoomLeft && vb.screenX < z.ZoomLeft) ||
                 (va.screenX > z.ZoomRight && vb.screenX > z.ZoomRight) ||
                 (va.screenY < z.ZoomBottom && vb.screenY < z.ZoomBottom) ||
@@ -410,7 +404,7 @@ int DrawHiddenLines(HWND owner, HDC surface) {
         // Differences beyond 16 bits wrap in the segment test, and its pieces could land
         // anywhere: such an edge (only ever seen with coordinates saturated by a zoom) gets
         // every candidate.
-        const bool filter = hiddenLineCandidateFilter && xhi - xlo <= 32767 && yhi - ylo <= 32767;
+        const bool filter = testLimits.hiddenLineCandidateFilter && xhi - xlo <= 32767 && yhi - ylo <= 32767;
         for (const std::int32_t margin : margins) {
             if (!filter && margin != NoMargin) continue;
             ++gathering;

@@ -5,11 +5,11 @@
 
 #include "model/fatal_error.h"
 #include "model/model_store.h"
+#include "model/test_limits.h"
 #include "platform/message_box.h"
 #include "view/viewing.h"
 
 ScreenGrid screenGrid;
-std::int32_t gridCellTestLimit = 0;
 bool unexpectedSituationReported = false;
 
 void CreateGridCells(int n, std::int32_t capacity) {
@@ -64,21 +64,16 @@ std::int32_t GridRowStart(std::int32_t r) {
     return Mul32(r, screenGrid.gridHeight) / screenGrid.N + screenGrid.gridYMin;
 }
 
+void ResetScreenGrid() {
+    FreeGridCells();
+    screenGrid = ScreenGrid{};
+    unexpectedSituationReported = false;
+}
+
 void ReportUnexpectedSituation() {
     if (unexpectedSituationReported) return;
     unexpectedSituationReported = true;
     MessageBox(viewState.owner, "Unexpected situation", "", MB_OK);
-}
-
-int ScreenTurn(std::int16_t a, std::int16_t b, std::int16_t c) {
-    const VertexInfo& A = vertexTable.info[a];
-    const VertexInfo& B = vertexTable.info[b];
-    const VertexInfo& C = vertexTable.info[c];
-    const std::int32_t d = Sub32(Mul32(B.screenX - A.screenX, C.screenY - A.screenY),
-                                 Mul32(B.screenY - A.screenY, C.screenX - A.screenX));
-    if (d < -250) return -1;
-    if (d > 250) return 1;
-    return 0;
 }
 
 namespace {
@@ -87,7 +82,7 @@ void AppendToCell(std::vector<std::int32_t>& cell, std::int32_t t) {
     std::int32_t capacity = cell[0];
     const std::int32_t next = cell[1];
     if (next == capacity) {
-        const std::int32_t limit = gridCellTestLimit != 0 ? gridCellTestLimit : GridCellLimit;
+        const std::int32_t limit = testLimits.gridCell != 0 ? testLimits.gridCell : GridCellLimit;
         if (capacity > limit - GridCellStep) throw FatalError("Screen-list limit exceeded");
         capacity += GridCellStep;
         try {

@@ -5,14 +5,16 @@
 #include <new>
 #include <vector>
 
+#include "hiddenline/screen_grid.h"
 #include "model/fatal_error.h"
 #include "model/model_store.h"
+#include "model/test_limits.h"
 #include "platform/platform.h"
-#include "shell/menus.h"
-#include "view/face_picture.h"
+#include "ui/window_chrome.h"
+#include "view/drawing_objects.h"
+#include "view/escape_poll.h"
 #include "view/viewing.h"
 
-std::size_t hiddenFaceBufferLimit = 0;
 int hiddenFaceTilesUsed = 0;
 
 namespace {
@@ -48,7 +50,7 @@ struct TileBuffer {
     std::vector<std::uint16_t> depth;
 
     bool Obtain(std::size_t cells) {
-        if (hiddenFaceBufferLimit != 0 && cells > hiddenFaceBufferLimit) return false;
+        if (testLimits.hiddenFaceBuffer != 0 && cells > testLimits.hiddenFaceBuffer) return false;
         try {
             triangle.resize(cells);
             depth.resize(cells);
@@ -150,12 +152,12 @@ void HiddenFacePicture::Draw() {
     depthOf_.zScale = range > 0 && std::isfinite(range) ? 32667 / range : 0;
 
     MeasureSurface();
-    SetStatusTitle(FacePictureEscapeHint);
+    SetStatusTitle(EscapeHint);
 
     // The tiling: the fewest tiles per side whose largest tile buffer can be obtained.
     int N = 1;
     for (;;) {
-        if (FacePictureStopRequested()) return;
+        if (StopRequested()) return;
         int maxW = 0, maxH = 0;
         for (int c = 0; c < N; ++c) {
             for (int r = 0; r < N; ++r) {
@@ -177,7 +179,7 @@ void HiddenFacePicture::Draw() {
 
     for (int c = 0; c < N; ++c) {
         for (int r = N - 1; r >= 0; --r) {
-            if (FacePictureStopRequested()) break;
+            if (StopRequested()) break;
             DrawTile(Tile(c, r, N), N);
         }
     }
@@ -207,7 +209,7 @@ void HiddenFacePicture::DrawTile(const TileRect& tile, int N) {
                 pt.ymin >= tile.bottom)
                 continue;
         }
-        if (FacePictureStopRequested()) break;
+        if (StopRequested()) break;
         if (N == 1 && k % step == 0)
             ProgressBand(static_cast<int>(static_cast<std::int64_t>(k) * 100 / count_), red);
         if (W > 0 && H > 0) Rasterise(k, tile);

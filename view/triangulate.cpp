@@ -1,10 +1,10 @@
+#include "model/test_limits.h"
 #include "view/triangulate.h"
 
 #include <array>
 #include <memory>
 #include <new>
 
-std::size_t triangulateWorkLimit = 0;
 
 namespace {
 
@@ -14,7 +14,7 @@ class WorkArray {
 public:
     bool Obtain(std::int16_t n) {
         const auto size = static_cast<std::size_t>(n);
-        if (triangulateWorkLimit != 0 && size > triangulateWorkLimit) return false;
+        if (testLimits.triangulateWork != 0 && size > testLimits.triangulateWork) return false;
         if (size <= local_.size()) {
             data_ = local_.data();
             return true;

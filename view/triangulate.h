@@ -54,7 +54,3 @@ constexpr std::int16_t TriangulateNoMemory = -2;        // the work arrays could
 // or one of the two negative results above (the output is then untouched).
 std::int16_t Triangulate(std::int16_t* polygon, std::int16_t n, std::int16_t* output,
                          OrientCallback orient);
-
-// Tests only: when nonzero, work arrays longer than this many entries cannot be obtained, as if
-// memory had run out.
-extern std::size_t triangulateWorkLimit;

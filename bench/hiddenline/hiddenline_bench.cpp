@@ -12,7 +12,7 @@
 #include "hiddenline/line_picture.h"
 #include "model/model_store.h"
 #include "platform/platform.h"
-#include "shell/app_state.h"
+#include "ui/display_modes.h"
 #include "view/viewing.h"
 
 namespace {
@@ -65,12 +65,12 @@ void PrepareView(HDC dc, float rho) {
     viewState.ScreenCoordsStale = 1;
     ComputeView(nullptr, dc, viewpoint, ModeHiddenLines);
     SetScreenMappingForClient(dc, 1280, 960);
-    appState.DisplayMode = ModeHiddenLines;
+    displayState.DisplayMode = ModeHiddenLines;
 }
 
 void DrawAll(benchmark::State& state, HDC dc) {
     for (auto _ : state) {
-        appState.DisplayMode = ModeHiddenLines;
+        displayState.DisplayMode = ModeHiddenLines;
         benchmark::DoNotOptimize(DrawLinePicture(nullptr, dc, ModeHiddenLines));
     }
     state.counters["faces"] = nFaces;

@@ -13,7 +13,7 @@
 #include "files/data_file.h"
 #include "model/model_store.h"
 #include "platform/platform.h"
-#include "shell/app_state.h"
+#include "ui/display_modes.h"
 #include "view/draw_picture.h"
 #include "view/drawing_objects.h"
 #include "view/face_picture.h"
@@ -96,7 +96,7 @@ void DrawFaces(benchmark::State& state, bool (*load)(), int mode) {
     SetScreenMappingForClient(picture.dc, w, h);
     PainterWarned = 1;  // the warning box is shown once per file, not per drawing
     for (auto _ : state) {
-        appState.DisplayMode = static_cast<std::int16_t>(mode);
+        displayState.DisplayMode = static_cast<std::int16_t>(mode);
         ResetShading();
         benchmark::DoNotOptimize(DrawFacePicture(nullptr, picture.dc, mode));
     }

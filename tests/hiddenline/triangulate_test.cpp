@@ -1,3 +1,4 @@
+#include "model/test_limits.h"
 #include "view/triangulate.h"
 
 #include <gtest/gtest.h>
@@ -115,9 +116,9 @@ TEST(Triangulate, AReversedConvexPolygonGivesNoTriangle) {
 
 TEST(Triangulate, WorkArraysThatCannotBeObtainedGiveMinusTwo) {
     PlaneOrient o = MakeOrient({{0, 0}, {4, 0}, {4, 4}, {0, 4}});
-    triangulateWorkLimit = 3;
+    testLimits.triangulateWork = 3;
     Result r = Split(o, {1, 2, 3, 4});
-    triangulateWorkLimit = 0;
+    testLimits.triangulateWork = 0;
     EXPECT_EQ(r.count, TriangulateNoMemory);
     EXPECT_EQ(r.triangles[0], -7);
 }
