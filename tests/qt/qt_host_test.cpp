@@ -417,8 +417,9 @@ TEST(QtHost, RunsAProgramWithMenusKeysMouseDialogsAndMessageBoxes) {
             if (qobject_cast<QPushButton*>(b)) continue;
             EXPECT_LE(b->sizeHint().width(), b->width()) << b->text().toStdString();
             EXPECT_TRUE(dialog->rect().contains(b->geometry())) << b->text().toStdString();
-            if (group && group->geometry().intersects(b->geometry()))
+            if (group && group->geometry().intersects(b->geometry())) {
                 EXPECT_TRUE(group->geometry().contains(b->geometry())) << b->text().toStdString();
+            }
         }
         QWidget* longCheck = dialog->WidgetFor(IdLongCheck);
         EXPECT_TRUE(longCheck && longCheck->width() > 40 * u.averageCharWidth / 4);
