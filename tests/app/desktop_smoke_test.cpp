@@ -22,6 +22,7 @@
 #include "platform/qt/qt_host.h"
 #include "platform/qt/qt_host_internal.h"
 #include "shell/main_window.h"
+#include "shell/program_reset.h"
 #include "tests/support/qt_script.h"
 #include "ui/command_ids.h"
 #include "ui/display_modes.h"
@@ -170,4 +171,62 @@ TEST(QtDesktop, OpensAFileSwitchesDisplayModesAndExits) {
     for (const std::string& m : messages) std::printf("message box: %s\n", m.c_str());
     for (const std::string& d : dialogs) std::printf("dialog: %s\n", d.c_str());
     std::printf("display modes chosen: %zu\n", modesDrawn.size());
+}
+
+namespace {
+
+// The share of the canvas in the start screen's blue.
+double BlueShare(QWidget* canvas) {
+    QImage image = canvas->grab().toImage();
+    long blue = 0, all = 0;
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4, ++all) {
+            QColor c = image.pixelColor(x, y);
+            blue += c.blue() > 200 && c.red() < 60 && c.green() < 60;
+        }
+    return all ? static_cast<double>(blue) / static_cast<double>(all) : 0;
+}
+
+}  // namespace
+
+TEST(QtDesktop, TheStartScreenStaysWhenTheWindowChangesSizeUntilTheFirstKey) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    char name[] = "tesmo";
+    char* argv[] = {name, nullptr};
+    std::vector<double> shares;
+    // A program that starts afresh (an earlier test in this process used up the start screen).
+    ResetProgramState();
+    int code = RunDesktop(1, argv, [&](Host& h) {
+        auto* host = dynamic_cast<QtHost*>(&h);
+        EXPECT_NE(host, nullptr);
+        if (!host) return 99;
+        UserScript user;
+        auto idle = [host] { return host->Main() && host->Main()->isVisible() && host->Idle(); };
+        user.Then("the start screen", idle);
+        user.Do("look", [&] { shares.push_back(BlueShare(host->Main()->GetCanvas())); });
+        // What a window manager does after mapping (maximising), and a user restoring it.
+        user.Do("restored", [&] { host->Main()->showNormal(); });
+        user.Then("settled", idle);
+        user.Do("look", [&] { shares.push_back(BlueShare(host->Main()->GetCanvas())); });
+        user.Do("maximised again", [&] { host->Main()->showMaximized(); });
+        user.Then("settled", idle);
+        user.Do("look, then a key", [&] {
+            shares.push_back(BlueShare(host->Main()->GetCanvas()));
+            QTest::keyClick(host->Main()->GetCanvas(), Qt::Key_Space);
+        });
+        user.Then("the key took it away", idle);
+        user.Do("look", [&] { shares.push_back(BlueShare(host->Main()->GetCanvas())); });
+        user.Do("File | Exit", [&] { host->Main()->ActionFor(CmdExit)->trigger(); });
+        user.onTimeout = [] { PostQuitMessage(3); };
+        user.Start(60000);
+        int result = TesmoMain(nullptr, std::string(), SW_SHOWMAXIMIZED);
+        EXPECT_TRUE(user.Finished()) << "stuck at: " << user.Pending();
+        return result;
+    });
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(shares.size(), 4u);
+    EXPECT_GT(shares[0], 0.9) << "shown";
+    EXPECT_GT(shares[1], 0.9) << "restored";
+    EXPECT_GT(shares[2], 0.9) << "maximised again";
+    EXPECT_LT(shares[3], 0.1) << "after the first key";
 }

@@ -417,15 +417,19 @@ TEST(QtHost, RunsAProgramWithMenusKeysMouseDialogsAndMessageBoxes) {
             if (qobject_cast<QPushButton*>(b)) continue;
             EXPECT_LE(b->sizeHint().width(), b->width()) << b->text().toStdString();
             EXPECT_TRUE(dialog->rect().contains(b->geometry())) << b->text().toStdString();
-            if (group && group->geometry().intersects(b->geometry()))
+            if (group && group->geometry().intersects(b->geometry())) {
                 EXPECT_TRUE(group->geometry().contains(b->geometry())) << b->text().toStdString();
+            }
         }
         QWidget* longCheck = dialog->WidgetFor(IdLongCheck);
         EXPECT_TRUE(longCheck && longCheck->width() > 40 * u.averageCharWidth / 4);
-        // Every static text shows whole, inside the dialog, over no other control.
+        // Every static text shows whole, inside the dialog, over no other control (a
+        // mnemonic's mark is not drawn), in the dialog's font.
         for (QLabel* label : dialog->findChildren<QLabel*>()) {
             QFontMetrics fm(label->font());
-            QRect needed = fm.boundingRect(QRect(0, 0, label->width(), 100000), Qt::TextWordWrap,
+            EXPECT_EQ(label->font(), dialog->font()) << label->text().toStdString();
+            int flags = Qt::TextWordWrap | (label->buddy() ? Qt::TextShowMnemonic : 0);
+            QRect needed = fm.boundingRect(QRect(0, 0, label->width(), 100000), flags,
                                            label->text());
             EXPECT_LE(needed.width(), label->width()) << label->text().toStdString();
             EXPECT_LE(needed.height(), label->height()) << label->text().toStdString();
