@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 
 #include "model/fatal_error.h"
 #include "view/triangulate.h"
@@ -70,19 +71,86 @@ PlaneTriangulation TriangulateInPlane(const PolygonMesh& mesh, const std::int32_
     };
     std::vector<std::int16_t> polygon(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) polygon[i] = localOf(std::abs(entries[i]));
-    std::vector<std::int16_t> output(static_cast<std::size_t>(n - 2) * 3);
-    const std::int16_t m =
-        Triangulate(polygon.data(), static_cast<std::int16_t>(n), output.data(), orient);
-    if (m == TriangulateNoMemory) RaiseOutOfMemory();
+
+    // The collinear corners go first, exactly as Triangulate removes them (the same passes with
+    // the same test, so it finds none left), but remembered with the edge they lie on: a
+    // neighbouring face has the corner as a vertex, and the triangles must have it too, or the
+    // surface would get a crack there.
+    std::vector<int> position(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) position[i] = i;
+    std::vector<std::int16_t> removedAt(static_cast<std::size_t>(n), 0);  // local number or 0
+    int m = n;
+    for (bool again = true; again && m >= 3;) {
+        again = false;
+        for (int i = 0; i < m; ++i) {
+            const int j = (i + 1) % m, k = (j + 1) % m;
+            if (orient(polygon[i], polygon[j], polygon[k]) != 0) continue;
+            removedAt[position[j]] = polygon[j];
+            polygon.erase(polygon.begin() + j);
+            position.erase(position.begin() + j);
+            --m;
+            again = true;
+            break;
+        }
+    }
+    if (m < 3) return result;
+
+    std::vector<std::int16_t> output(static_cast<std::size_t>(m - 2) * 3);
+    const std::int16_t count =
+        Triangulate(polygon.data(), static_cast<std::int16_t>(m), output.data(), orient);
+    if (count == TriangulateNoMemory) RaiseOutOfMemory();
+
+    // The removed corners on each remaining boundary edge, in their order along it.
+    std::map<std::pair<std::int16_t, std::int16_t>, std::vector<std::int16_t>> onEdge;
+    for (int r = 0; r < m; ++r) {
+        std::vector<std::int16_t> between;
+        for (int at = (position[r] + 1) % n; at != position[(r + 1) % m]; at = (at + 1) % n) {
+            if (removedAt[at] != 0) between.push_back(removedAt[at]);
+        }
+        // Only corners strictly between the edge's ends, in order, can be put back on it.
+        const Point2 a = plane[polygon[r]], b = plane[polygon[(r + 1) % m]];
+        const double length2 = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
+        double last = 0;
+        bool ordered = length2 > 0;
+        for (std::int16_t local : between) {
+            const Point2 p = plane[local];
+            const double t = ((p.x - a.x) * (b.x - a.x) + (p.y - a.y) * (b.y - a.y)) / length2;
+            ordered = ordered && t > last && t < 1;
+            last = t;
+        }
+        if (ordered && !between.empty()) onEdge[{polygon[r], polygon[(r + 1) % m]}] = between;
+    }
 
     bool backwards = false;
-    for (int t = 0; t < m; ++t) {
-        const std::int16_t* p = &output[static_cast<std::size_t>(t) * 3];
-        const double turn = Turn(plane[p[0]], plane[p[1]], plane[p[2]]);
-        backwards = backwards || turn < 0;
-        result.triangleArea += turn / 2;
-        result.triangles.push_back(
-            {vertices[p[0] - 1], vertices[p[1] - 1], vertices[p[2] - 1]});
+    std::vector<std::array<std::int16_t, 3>> work;
+    for (int k = 0; k < count; ++k) {
+        const std::int16_t* p = &output[static_cast<std::size_t>(k) * 3];
+        work.assign(1, {p[0], p[1], p[2]});
+        while (!work.empty()) {
+            const std::array<std::int16_t, 3> t = work.back();
+            work.pop_back();
+            bool split = false;
+            for (int e = 0; e < 3 && !split; ++e) {
+                const std::int16_t x = t[e], y = t[(e + 1) % 3], z = t[(e + 2) % 3];
+                const auto it = onEdge.find({x, y});
+                if (it == onEdge.end()) continue;
+                // Last piece first, so the pieces come out in their order along the edge.
+                std::int16_t to = y;
+                for (auto c = it->second.rbegin(); c != it->second.rend(); ++c) {
+                    work.push_back({*c, to, z});
+                    to = *c;
+                }
+                work.push_back({x, to, z});
+                onEdge.erase(it);
+                split = true;
+            }
+            if (split) continue;
+            const double turn = Turn(plane[t[0]], plane[t[1]], plane[t[2]]);
+            backwards = backwards || turn < -collinear;
+            result.triangleArea += turn / 2;
+            result.triangles.push_back(
+                {vertices[t[0] - 1], vertices[t[1] - 1], vertices[t[2] - 1]});
+        }
     }
     // The corners removed as collinear may each take a sliver of up to the tolerance.
     const double allowed = 1e-6 * result.faceArea + n * collinear;
