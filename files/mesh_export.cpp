@@ -1,12 +1,13 @@
 #include "files/mesh_export.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <set>
 
 #include "files/plane_triangulation.h"
+#include "files/whole_file.h"
 #include "model/model_store.h"
 
 namespace {
@@ -116,23 +117,6 @@ std::string ObjText(const PolygonMesh& mesh, MeshExportReport& report) {
         text += '\n';
     }
     return text;
-}
-
-bool WriteWholeFile(const std::string& path, const std::string& contents) {
-    // Only a regular file (or none) is written: a FIFO would block, a device is no file.
-    std::error_code error;
-    const auto kind = std::filesystem::status(path, error).type();
-    if (kind != std::filesystem::file_type::regular &&
-        kind != std::filesystem::file_type::not_found)
-        return false;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    const bool written = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
-    const bool closed = std::fclose(file) == 0;
-    if (written && closed) return true;
-    // A full disk must not leave a truncated file that looks complete.
-    if (std::filesystem::is_regular_file(path, error)) std::filesystem::remove(path, error);
-    return false;
 }
 
 bool WriteStlFile(const std::string& path, MeshExportReport& report) {

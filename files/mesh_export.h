@@ -9,8 +9,7 @@
 // record) as the triangles of its triangulation; a segment as "l", a single vertex as "p".
 // Coordinates are written with nine significant digits, so the 32-bit values come back exactly.
 //
-// The writers form the whole file first and write it in one place (WriteWholeFile), so a face
-// that cannot be triangulated leaves no half-written file.
+// The writers form the whole file first and write it in one place (WriteWholeFile).
 #pragma once
 
 #include <string>
@@ -34,6 +33,3 @@ std::string ObjText(const PolygonMesh& mesh, MeshExportReport& report);
 // file of that name is left behind).
 bool WriteStlFile(const std::string& path, MeshExportReport& report);
 bool WriteObjFile(const std::string& path, MeshExportReport& report);
-
-// Writes `contents` to `path`; false (and no file left) when it cannot be written whole.
-bool WriteWholeFile(const std::string& path, const std::string& contents);

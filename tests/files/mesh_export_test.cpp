@@ -19,6 +19,7 @@
 #include "files/mesh_import.h"
 #include "files/mesh_reader.h"
 #include "files/plane_triangulation.h"
+#include "files/whole_file.h"
 #include "modelling/stock_objects.h"
 #include "platform/headless/headless_host.h"
 #include "tests/files/mesh_test_support.h"
