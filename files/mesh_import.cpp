@@ -150,6 +150,13 @@ bool BuildMeshFromBytes(std::string_view bytes, MeshFormat format, PolygonMesh& 
     summary.polygonsCut = PreparePolygons(mesh);
     summary.merging = MergeCoplanarTriangles(mesh, summary.tolerance);
     DropUnusedPoints(mesh);
+    // A face's count is one 16-bit entry of the model's face list.
+    for (int f = 0; f < mesh.FaceCount(); ++f) {
+        if (mesh.FaceSize(f) > 32767) {
+            error = "a face has more than 32767 corners";
+            return false;
+        }
+    }
     summary.vertices = static_cast<int>(mesh.points.size());
     summary.faces = mesh.FaceCount();
     return true;

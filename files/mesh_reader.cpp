@@ -10,6 +10,7 @@
 #include <assimp/scene.h>
 #include <cerrno>
 #include <cctype>
+#include <cmath>
 
 namespace {
 
@@ -128,6 +129,12 @@ bool ReadMeshBytes(std::string_view bytes, MeshFormat format, PolygonMesh& mesh,
         return false;
     }
     if (scene->mRootNode != nullptr) AddNode(*scene, *scene->mRootNode, aiMatrix4x4(), mesh);
+    for (const MeshPoint& p : mesh.points) {
+        if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) {
+            error = "it holds a coordinate that is not a finite number";
+            return false;
+        }
+    }
     if (mesh.FaceCount() == 0) {
         error = "the file holds no faces";
         return false;

@@ -415,6 +415,26 @@ const BrokenCase BrokenCases[] = {
      },
      "range"},
     {"Empty", [](const MeshImportTest& t) { return t.Write("empty.obj", ""); }, "empty"},
+    {"NotANumber",
+     [](const MeshImportTest& t) {
+         auto triangles = Fans(CubeQuads());
+         triangles[3][1][2] = std::nanf("");
+         return t.Write("nan.stl", BinaryStl(triangles));
+     },
+     "not a finite number"},
+    {"Infinite",
+     [](const MeshImportTest& t) {
+         return t.Write("infinite.obj", "v 0 0 0\nv 1 0 0\nv 0 1e39 0\nf 1 2 3\n");
+     },
+     "not a finite number"},
+    // The model's face record counts its corners in 16 bits (Assimp's limit is the same).
+    {"LongerFaceThanARecordHolds",
+     [](const MeshImportTest& t) {
+         std::string obj = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf";
+         for (int k = 0; k < 33000; ++k) obj += " " + std::to_string(k % 4 + 1);
+         return t.Write("long.obj", obj + "\n");
+     },
+     "32767"},
     {"OnlyZeroArea",
      [](const MeshImportTest& t) {
          return t.Write("flat.stl", BinaryStl({{{0, 0, 0}, {1, 1, 1}, {2, 2, 2}}}));
