@@ -1,16 +1,19 @@
 #include "files/data_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -488,6 +491,20 @@ TEST_F(DataFileTest, CannotOpenLeavesTheModelAlone) {
     EXPECT_EQ(host.messageBoxes.back().text, "Cannot open file " + Path("folder.dat"));
     EXPECT_EQ(LoadDataFile(nullptr, "/dev/zero.", LoadModeOpen, distance), 1);
     EXPECT_EQ(host.messageBoxes.back().text, "Cannot open file /dev/zero");
+    EXPECT_EQ(nVertexSlots, 4);
+    // A FIFO is refused at once, not waited on until some program writes to it.
+    ASSERT_EQ(::mkfifo(Path("pipe.dat").c_str(), 0600), 0);
+    auto reading = std::async(std::launch::async, [&] {
+        return LoadDataFile(nullptr, Path("pipe.dat"), LoadModeOpen, distance);
+    });
+    if (reading.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        ADD_FAILURE() << "the reader waits on the FIFO";
+        const int writer = ::open(Path("pipe.dat").c_str(), O_WRONLY);  // lets it go on
+        reading.wait();
+        ::close(writer);
+    }
+    EXPECT_EQ(reading.get(), 1);
+    EXPECT_EQ(host.messageBoxes.back().text, "Cannot open file " + Path("pipe.dat"));
     EXPECT_EQ(nVertexSlots, 4);
     try {
         LoadDataFile(nullptr, Path("nothing"), 12, distance);
