@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -247,6 +249,49 @@ TEST_F(MeshImportTest, PlateHoleIsAHoleInTheModelsOwnForm) {
         EXPECT_EQ(cut.triangles.size(), 8u);
     }
     EXPECT_EQ(withHole, 2);
+}
+
+// A flat grid of unit squares with some left out: one face, each missing square a hole joined
+// by its bridge, also where the way from a hole to the outside passes another hole.
+TEST_F(MeshImportTest, PlaneWithSeveralHolesBecomesOneFace) {
+    struct Case {
+        const char* name;
+        int width, height;
+        std::vector<std::pair<int, int>> holes;
+    };
+    const Case cases[] = {
+        {"TwoAboveEachOther", 3, 5, {{1, 1}, {1, 3}}},
+        {"ThreeInARow", 7, 3, {{1, 1}, {3, 1}, {5, 1}}},
+        {"Staggered", 6, 6, {{1, 1}, {3, 2}, {4, 4}}},
+        {"Checkered", 7, 7, {{1, 1}, {3, 1}, {5, 1}, {1, 3}, {3, 3}, {5, 3}, {1, 5}, {3, 5}, {5, 5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<CornerList> squares;
+        for (int i = 0; i < c.width; ++i) {
+            for (int j = 0; j < c.height; ++j) {
+                if (std::find(c.holes.begin(), c.holes.end(), std::make_pair(i, j)) != c.holes.end())
+                    continue;
+                const float x = static_cast<float>(i), y = static_cast<float>(j);
+                squares.push_back({{x, y, 2}, {x + 1, y, 2}, {x + 1, y + 1, 2}, {x, y + 1, 2}});
+            }
+        }
+        ASSERT_EQ(Open(Write("holes.stl", BinaryStl(Fans(squares)))), 0);
+        ASSERT_EQ(nFaces, 1);
+        const std::vector<int> e = FaceEntries(0);
+        EXPECT_EQ(e.size(), 2 * (c.width + c.height) + 6 * c.holes.size());
+        EXPECT_EQ(summary.merging.facesWithHoles, 1);
+        PolygonMesh mesh;
+        for (int v = 1; v < nVertexSlots; ++v)
+            mesh.points.push_back({vertexTable.x[v], vertexTable.y[v], vertexTable.z[v]});
+        std::vector<std::int32_t> entries(e.begin(), e.end());
+        const PlaneTriangulation cut =
+            TriangulateInPlane(mesh, entries.data(), static_cast<int>(entries.size()));
+        const double area = c.width * c.height - static_cast<double>(c.holes.size());
+        EXPECT_TRUE(cut.complete);
+        EXPECT_NEAR(cut.triangleArea, area, 1e-9);
+        ExpectModelSound();
+    }
 }
 
 // A plane region whose hole touches its outer boundary at one corner cannot be one face: it is
