@@ -70,6 +70,7 @@ private:
     std::vector<std::uint32_t> outStamp_;
     std::uint32_t stamp_ = 0;
     std::vector<std::uint32_t> onPiece_;
+    std::uint32_t pieceStamp_ = 0;
     std::vector<std::uint32_t> memberStamp_;
     std::uint32_t member_ = 0;
     // Output: records in the order of their first triangle.
@@ -441,14 +442,11 @@ std::vector<std::vector<std::int32_t>> Merger::CutIntoDisks(
     for (std::int32_t t : region) memberStamp_[t] = inRegion;
     std::unordered_map<std::int32_t, std::int32_t> pieceOf;
     std::vector<std::vector<std::int32_t>> pieces;
-    std::uint32_t pieceStamp = 0;
     for (std::int32_t seed : order) {
         if (pieceOf.count(seed) != 0) continue;
         const auto id = static_cast<std::int32_t>(pieces.size());
-        ++pieceStamp;
-        // onPiece_ holds, per vertex, the stamp of the piece that has it (stamps kept apart
-        // from other uses by their high bit).
-        const std::uint32_t mark = 0x80000000u | pieceStamp;
+        // onPiece_ holds, per vertex, the stamp of the last piece that has it.
+        const std::uint32_t mark = ++pieceStamp_;
         std::vector<std::int32_t> piece{seed};
         pieceOf[seed] = id;
         for (int c = 0; c < 3; ++c) onPiece_[Corner(seed, c)] = mark;

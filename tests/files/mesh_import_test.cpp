@@ -335,6 +335,27 @@ TEST_F(MeshImportTest, RegionWhoseBoundaryTouchesItselfBecomesPiecesWithHiddenCu
     ExpectModelSound();
 }
 
+// Triangles within the plane tolerance of each other (a thousandth of the 1000 wide object)
+// whose polygon would fail the model's planarity rule (a corner 0.0005 off the plane, against a
+// raw normal of a million) stay faces of their own, the edges between them hidden.
+TEST_F(MeshImportTest, TrianglesThatWouldBreakThePlanarityRuleStayTheirOwnFaces) {
+    const Corner a{0, 0, 0}, b{1000, 0, 0}, c{1000, 1000, 0}, d{500, 1000, 0.0005f},
+        e{0, 1000, 0};
+    ASSERT_EQ(Open(Write("wide.stl", BinaryStl({{a, b, c}, {a, c, d}, {a, d, e}}))), 0);
+    EXPECT_EQ(nFaces, 3);
+    EXPECT_EQ(summary.merging.singleTriangles, 3);
+    int hidden = 0;
+    for (int f = 0; f < nFaces; ++f)
+        for (int v : FaceEntries(f)) hidden += v < 0 ? 1 : 0;
+    EXPECT_EQ(hidden, 4);  // a-c and a-d, each from both sides
+    ExpectModelSound();
+    // The same polygon exactly flat is one face.
+    const Corner flat{500, 1000, 0};
+    ASSERT_EQ(Open(Write("flat.stl", BinaryStl({{a, b, c}, {a, c, flat}, {a, flat, e}}))), 0);
+    EXPECT_EQ(nFaces, 1);
+    EXPECT_EQ(FaceEntries(0).size(), 5u);
+}
+
 TEST_F(MeshImportTest, CoplanarNeighboursFacingApartOrOffThePlaneStayApart) {
     // Two triangles across a ridge 1e-3 high: not one plane.
     const std::vector<CornerList> ridge = {{{0, 0, 0}, {1, 0, 0}, {0.5f, 1, 0.001f}},
