@@ -51,7 +51,7 @@ private:
     bool TryFace(const std::vector<std::int32_t>& triangles, bool holesAllowed);
     std::vector<std::vector<std::int32_t>> CutIntoDisks(const std::vector<std::int32_t>& region);
     void AddSingle(std::int32_t t);
-    bool BridgeHoles(Record& record, std::vector<std::vector<std::int32_t>>& holes) const;
+    bool BridgeHoles(Record& record, const std::vector<std::vector<std::int32_t>>& holes) const;
     bool ChooseStart(Record& record) const;
     void Emit(const Record& record, std::int32_t first, bool hidden);
     bool HiddenEdge(std::int32_t a, std::int32_t b) const;
@@ -291,7 +291,8 @@ bool Merger::TryFace(const std::vector<std::int32_t>& triangles, bool holesAllow
     return true;
 }
 
-bool Merger::BridgeHoles(Record& record, std::vector<std::vector<std::int32_t>>& holes) const {
+bool Merger::BridgeHoles(Record& record,
+                         const std::vector<std::vector<std::int32_t>>& holes) const {
     // The hole reaching farthest right first: a ray to the right from its rightmost vertex meets
     // only the outer boundary or holes already joined to it.
     auto rightmost = [&](const std::vector<std::int32_t>& hole) {
@@ -305,7 +306,9 @@ bool Merger::BridgeHoles(Record& record, std::vector<std::vector<std::int32_t>>&
     std::vector<std::size_t> order(holes.size());
     std::iota(order.begin(), order.end(), 0);
     std::vector<double> reach(holes.size());
-    for (std::size_t h = 0; h < holes.size(); ++h) reach[h] = plane_[holes[h][rightmost(holes[h])]].x;
+    for (std::size_t h = 0; h < holes.size(); ++h) {
+        reach[h] = plane_[holes[h][rightmost(holes[h])]].x;
+    }
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return reach[a] > reach[b]; });
 
@@ -355,7 +358,8 @@ bool Merger::BridgeHoles(Record& record, std::vector<std::vector<std::int32_t>>&
                 if (R.x == M.x && R.y == M.y) continue;
                 const double angle = std::fabs(std::atan2(R.y - M.y, R.x - M.x));
                 const double distance = std::hypot(R.x - M.x, R.y - M.y);
-                if (!found || angle < bestAngle || (angle == bestAngle && distance < bestDistance)) {
+                const bool nearer = angle == bestAngle && distance < bestDistance;
+                if (!found || angle < bestAngle || nearer) {
                     found = true;
                     bestAngle = angle;
                     bestDistance = distance;
@@ -422,9 +426,11 @@ bool Merger::ChooseStart(Record& record) const {
         if (!PassesPlanarityRule(mesh_.points, rotated.data(), count) ||
             !PassesPlanarityRule(rounded_, rotated.data(), count))
             continue;
-        std::rotate(record.vertices.begin(), record.vertices.begin() + start, record.vertices.end());
-        std::rotate(record.kind.begin(), record.kind.begin() + start, record.kind.end());
-        std::rotate(record.bridge.begin(), record.bridge.begin() + start, record.bridge.end());
+        const auto shift = static_cast<std::ptrdiff_t>(start);
+        auto& v = record.vertices;
+        std::rotate(v.begin(), v.begin() + shift, v.end());
+        std::rotate(record.kind.begin(), record.kind.begin() + shift, record.kind.end());
+        std::rotate(record.bridge.begin(), record.bridge.begin() + shift, record.bridge.end());
         return true;
     }
     return false;

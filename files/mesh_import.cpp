@@ -127,8 +127,8 @@ void StoreMesh(HWND window, const PolygonMesh& mesh, bool import) {
         for (int i = 0; i < count; ++i) {
             const auto v = static_cast<std::int16_t>(offset + 1 + i);
             // New numbers: nothing to search for while the list has no free slot.
-            AddToPointList(PointList,
-                           PointList.selected == PointList.used ? static_cast<std::int16_t>(-v) : v);
+            const bool append = PointList.selected == PointList.used;
+            AddToPointList(PointList, append ? static_cast<std::int16_t>(-v) : v);
         }
     }
 }

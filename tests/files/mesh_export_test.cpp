@@ -176,7 +176,8 @@ struct StockCase {
     int n;
 };
 
-class StockRoundTripTest : public MeshExportTest, public ::testing::WithParamInterface<StockCase> {};
+class StockRoundTripTest : public MeshExportTest,
+                           public ::testing::WithParamInterface<StockCase> {};
 
 TEST_P(StockRoundTripTest, ComesBackAsTheSameSolid) {
     ASSERT_TRUE(CreateStockObject(GetParam().kind, GetParam().n));

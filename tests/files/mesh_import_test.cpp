@@ -124,7 +124,8 @@ class MeshCountTest : public MeshImportTest, public ::testing::WithParamInterfac
 
 TEST_P(MeshCountTest, FacesAndVerticesAfterOpen) {
     const CountCase& c = GetParam();
-    ASSERT_EQ(Open(c.file(*this)), 0) << (host.messageBoxes.empty() ? "" : host.messageBoxes.back().text);
+    ASSERT_EQ(Open(c.file(*this)), 0)
+        << (host.messageBoxes.empty() ? "" : host.messageBoxes.back().text);
     EXPECT_TRUE(host.messageBoxes.empty());
     EXPECT_EQ(nVertexSlots, c.vertices + 1);
     EXPECT_EQ(nFaces, c.faces);
@@ -263,15 +264,16 @@ TEST_F(MeshImportTest, PlaneWithSeveralHolesBecomesOneFace) {
         {"TwoAboveEachOther", 3, 5, {{1, 1}, {1, 3}}},
         {"ThreeInARow", 7, 3, {{1, 1}, {3, 1}, {5, 1}}},
         {"Staggered", 6, 6, {{1, 1}, {3, 2}, {4, 4}}},
-        {"Checkered", 7, 7, {{1, 1}, {3, 1}, {5, 1}, {1, 3}, {3, 3}, {5, 3}, {1, 5}, {3, 5}, {5, 5}}},
+        {"Checkered", 7, 7,
+         {{1, 1}, {3, 1}, {5, 1}, {1, 3}, {3, 3}, {5, 3}, {1, 5}, {3, 5}, {5, 5}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<CornerList> squares;
         for (int i = 0; i < c.width; ++i) {
             for (int j = 0; j < c.height; ++j) {
-                if (std::find(c.holes.begin(), c.holes.end(), std::make_pair(i, j)) != c.holes.end())
-                    continue;
+                const auto at = std::make_pair(i, j);
+                if (std::find(c.holes.begin(), c.holes.end(), at) != c.holes.end()) continue;
                 const float x = static_cast<float>(i), y = static_cast<float>(j);
                 squares.push_back({{x, y, 2}, {x + 1, y, 2}, {x + 1, y + 1, 2}, {x, y + 1, 2}});
             }
@@ -317,12 +319,16 @@ TEST_F(MeshImportTest, RegionWhoseBoundaryTouchesItselfBecomesPiecesWithHiddenCu
         for (std::size_t k = 0; k < e.size(); ++k) {
             const int a = std::abs(e[(k + e.size() - 1) % e.size()]), b = e[k];
             if (b < 0) continue;
-            visible.insert({{vertexTable.x[a], vertexTable.y[a]}, {vertexTable.x[b], vertexTable.y[b]}});
+            visible.insert(
+                {{vertexTable.x[a], vertexTable.y[a]}, {vertexTable.x[b], vertexTable.y[b]}});
         }
         for (std::size_t k = 1; k + 1 < e.size(); ++k) {
             const int a = std::abs(e[0]), b = std::abs(e[k]), c = std::abs(e[k + 1]);
-            area += ((vertexTable.x[b] - vertexTable.x[a]) * (vertexTable.y[c] - vertexTable.y[a]) -
-                     (vertexTable.y[b] - vertexTable.y[a]) * (vertexTable.x[c] - vertexTable.x[a])) / 2;
+            const double bx = vertexTable.x[b] - vertexTable.x[a];
+            const double by = vertexTable.y[b] - vertexTable.y[a];
+            const double cx = vertexTable.x[c] - vertexTable.x[a];
+            const double cy = vertexTable.y[c] - vertexTable.y[a];
+            area += (bx * cy - by * cx) / 2;
         }
     }
     EXPECT_DOUBLE_EQ(area, 7);

@@ -37,11 +37,6 @@ inline std::vector<CornerList> Reversed(std::vector<CornerList> polygons) {
     return polygons;
 }
 
-inline std::vector<CornerList> Moved(std::vector<CornerList> polygons, float dx, float dy, float dz) {
-    for (CornerList& p : polygons)
-        for (Corner& c : p) c = {c[0] + dx, c[1] + dy, c[2] + dz};
-    return polygons;
-}
 
 // A plate 4 x 4 x 1 (x, y from 0 to 4, z from 0 to 1) with a square hole from 1 to 3 through
 // it, as quads: top and bottom rings of four trapezoids, four outer and four inner sides.

@@ -111,7 +111,7 @@ TEST_F(VectorPictureTest, SvgHoldsTheJoinedPathsInThePageArea) {
     EXPECT_NE(svg.find("<path d=\"M 50 50 L 250 50 L 250 150\"/>"), std::string::npos) << svg;
     EXPECT_NE(svg.find("<path d=\"M 300 180 L 380 180\"/>"), std::string::npos) << svg;
     int paths = 0;
-    for (std::size_t at = svg.find("<path "); at != std::string::npos; at = svg.find("<path ", at + 1))
+    for (auto at = svg.find("<path "); at != std::string::npos; at = svg.find("<path ", at + 1))
         ++paths;
     EXPECT_EQ(paths, 2);
 }
