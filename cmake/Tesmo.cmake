@@ -8,12 +8,18 @@ function(tesmo_program_sources)
   endforeach()
 endfunction()
 
+# Libraries (imported targets found with GLOBAL) that the program library links against.
+function(tesmo_program_libraries)
+  set_property(GLOBAL APPEND PROPERTY TESMO_PROGRAM_LIBRARIES ${ARGN})
+endfunction()
+
 # The program library: everything of tesmo but the hosts and main(). It is written against the
 # toolkit-free platform core only.
 function(tesmo_create_program_library)
   get_property(srcs GLOBAL PROPERTY TESMO_PROGRAM_SOURCES)
+  get_property(libs GLOBAL PROPERTY TESMO_PROGRAM_LIBRARIES)
   add_library(tesmo_program STATIC ${srcs})
-  target_link_libraries(tesmo_program PUBLIC tesmo_platform_core)
+  target_link_libraries(tesmo_program PUBLIC tesmo_platform_core ${libs})
 endfunction()
 
 # tesmo_add_test(NAME name SOURCES a.cpp b.cpp [LIBS lib ...] [PROGRAM])

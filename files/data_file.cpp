@@ -182,7 +182,8 @@ namespace {
 constexpr unsigned StopIcon = MB_OK | MB_ICONSTOP;
 
 bool ReadWholeFile(const std::string& name, std::string& contents) {
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: opening a FIFO would otherwise wait for a writer before fstat could refuse it.
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     // Only regular files: a device such as /dev/zero would never end.
     struct stat info {};

@@ -1,16 +1,19 @@
 #include "files/data_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,7 +31,7 @@ namespace {
 class DataFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetModel();
+        ResetModelForTest();
         viewpoint = Viewpoint{};
         viewState = ViewState{};
         char pattern[] = "/tmp/tesmo-data-file-XXXXXX";
@@ -36,7 +39,7 @@ protected:
         dir = pattern;
     }
     void TearDown() override {
-        ResetModel();
+        ResetModelForTest();
         fs::remove_all(dir);
     }
 
@@ -178,7 +181,7 @@ TEST_F(DataFileTest, NumberFormat) {
         {0.1f, " 0.1"},       {-3.0f, " -3"},
     };
     for (const Case& c : cases) {
-        ResetModel();
+        ResetModelForTest();
         AddVertex(c.value, 0, 0, 0, 0, 0);
         const std::string text = FormatDataFile();
         EXPECT_EQ(text, "1" + std::string(c.text) + " 0 0\r\nFaces:\r\n") << c.value;
@@ -225,7 +228,7 @@ TEST_F(DataFileTest, WriterLeavesGapsAndDropsDeletedFaces) {
     EXPECT_EQ(text,
               "1 1 2 3\r\n2 2 4 6\r\n7 7 14 21\r\nFaces:\r\n 1 2 7.\r\n 7 -1 2.\r\n");
     // Read back, the face after the deleted one takes its number.
-    ResetModel();
+    ResetModelForTest();
     float d;
     ASSERT_EQ(LoadDataText(nullptr, text, LoadModeOpen, d), 0);
     EXPECT_EQ(nFaces, 2);
@@ -240,7 +243,7 @@ TEST_F(DataFileTest, GroupLines) {
     const std::string text = FormatDataFile();
     const std::string groups = text.substr(text.find("Groups:"));
     EXPECT_EQ(groups, "Groups:\r\n3\r\n 1 2 3 4 5 6 7 8 9 10\r\n!\r\n!\r\n 12!\r\n");
-    ResetModel();
+    ResetModelForTest();
     float d;
     ASSERT_EQ(LoadDataText(nullptr, text, LoadModeOpen, d), 0);
     EXPECT_EQ(nGroups, 3);
@@ -263,7 +266,7 @@ TEST_F(DataFileTest, RoundTripGivesIdenticalBytes) {
     for (int v = 20; v < 35; ++v) vertexTable.info[v].group = static_cast<std::int16_t>(1 + v % 2);
     WriteDataFile(Path("first.dat"));
     const std::string first = ReadText("first.dat");
-    ResetModel();
+    ResetModelForTest();
     ASSERT_EQ(LoadDataFile(nullptr, Path("first.dat"), LoadModeOpen, distance), 0);
     host.messageBoxes.clear();
     WriteDataFile(Path("second.dat"));
@@ -416,7 +419,7 @@ TEST_F(DataFileTest, FailureTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetModel();
+        ResetModelForTest();
         host.messageBoxes.clear();
         // The model an Import starts from: 9 vertices, one face, one group, vertex 3 selected.
         if (c.import) {
@@ -478,6 +481,20 @@ TEST_F(DataFileTest, CannotOpenLeavesTheModelAlone) {
     EXPECT_EQ(host.messageBoxes.back().text, "Cannot open file " + Path("folder.dat"));
     EXPECT_EQ(LoadDataFile(nullptr, "/dev/zero.", LoadModeOpen, distance), 1);
     EXPECT_EQ(host.messageBoxes.back().text, "Cannot open file /dev/zero");
+    EXPECT_EQ(nVertexSlots, 4);
+    // A FIFO is refused at once, not waited on until some program writes to it.
+    ASSERT_EQ(::mkfifo(Path("pipe.dat").c_str(), 0600), 0);
+    auto reading = std::async(std::launch::async, [&] {
+        return LoadDataFile(nullptr, Path("pipe.dat"), LoadModeOpen, distance);
+    });
+    if (reading.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        ADD_FAILURE() << "the reader waits on the FIFO";
+        const int writer = ::open(Path("pipe.dat").c_str(), O_WRONLY);  // lets it go on
+        reading.wait();
+        ::close(writer);
+    }
+    EXPECT_EQ(reading.get(), 1);
+    EXPECT_EQ(host.messageBoxes.back().text, "Cannot open file " + Path("pipe.dat"));
     EXPECT_EQ(nVertexSlots, 4);
     try {
         LoadDataFile(nullptr, Path("nothing"), 12, distance);
