@@ -85,7 +85,6 @@ bool ReadChosenFile(int command, const std::string& previousName,
     if (ok) {
         viewState.ForceRecompute = 1;
         SetDisplayMode(ModeWireFrame);
-        EnableCommand(CmdHiddenFaces, true);
         ResetShownDrawTimes();
         gridBox.dx = gridBox.dy = gridBox.dz = 0;
         if (command == CmdOpen) {
@@ -112,7 +111,7 @@ bool ReadChosenFile(int command, const std::string& previousName,
 
     SetArrowCursor();
     EraseAxisMarks();
-    viewState.NormalView = 1;
+    LeaveZoomedView();
     mouseState.SquarePending = false;
     mouseState.TrianglePending = false;
     InvalidateMainWindow();
@@ -157,6 +156,7 @@ void NewCommand(LPARAM lParam) {
         DisableModelCommands();
     }
     SetDisplayMode(ModeGridBox);
+    LeaveZoomedView();
     if (newModel) {
         shellState.currentDataFile.clear();
         MarkModelSaved();
