@@ -8,7 +8,6 @@
 #include <new>
 
 #include "model/axis_marks.h"
-#include "model/groups.h"
 #include "model/point_list.h"
 #include "model/test_limits.h"
 #include "platform/platform.h"
@@ -166,21 +165,6 @@ void ClearModel(std::int16_t n) {
         vertexCapacity = faceCapacity = listCapacity = 0;
     }
     SetClassCursor(IDC_ARROW);
-}
-
-void ResetModel() {
-    // Tables grown before the first vertex was added are freed as well.
-    tablesAllocated = true;
-    ClearModel(0);
-    // A FatalError may leave counters behind without tables (the program would end).
-    nVertexSlots = 0;
-    nFaces = 0;
-    nGroups = 0;
-    gridBox = GridBox{};
-    axisMarks = AxisMarks{};
-    CurrentGroup = 0;
-    ClearPointList(PointList);
-    PointList = ListType{};
 }
 
 bool CompactVertexNumbers() {

@@ -91,10 +91,6 @@ std::int32_t NextFreeListIndex();
 // empties the point list and clears both axis marks (nothing is redrawn).
 void ClearModel(std::int16_t n);
 
-// Puts the whole model back to how the program starts: no tables, no counts, no selection, no
-// marks, no current group, the grid box undefined.
-void ResetModel();
-
 // Drops deleted faces from the top of the face table (restores invariant A).
 void TrimDeletedFaces();
 

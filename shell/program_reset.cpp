@@ -2,6 +2,7 @@
 
 #include "files/plot_output.h"
 #include "hiddenline/screen_grid.h"
+#include "model/model_reset.h"
 #include "model/model_store.h"
 #include "model/test_limits.h"
 #include "modelling/grid_box_dialog.h"
@@ -19,8 +20,10 @@
 #include "view/viewing.h"
 
 void ResetProgramState() {
-    // Open outputs are closed while the window system that made them still exists.
+    // Open outputs are closed, and the drawing objects deleted, while the window system that
+    // made them still exists.
     ResetPlotRequests();
+    DeleteDrawingObjects();
     ResetWindowSystem();
     ForgetDrawingObjects();
     ResetModel();

@@ -16,13 +16,13 @@ namespace {
 class ScreenGridTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetModel();
+        ResetModelForTest();
         unexpectedSituationReported = false;
     }
     void TearDown() override {
         testLimits.gridCell = 0;
         FreeGridCells();
-        ResetModel();
+        ResetModelForTest();
     }
     // A vertex whose screen point is (x, y); returns its number.
     static std::int16_t At(int x, int y) {

@@ -24,7 +24,7 @@ void Record(const SegmentEnd& p, const SegmentEnd& q) { strokes.push_back({p, q}
 class SegmentTestTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetModel();
+        ResetModelForTest();
         savedView = viewState;
         viewState.Scale = 1000;
         viewState.Xc = viewState.Yc = 0;
@@ -49,7 +49,7 @@ protected:
         FreeSegmentStack();
         segmentInputs = SegmentTestInputs{};
         viewState = savedView;
-        ResetModel();
+        ResetModelForTest();
     }
     static std::int16_t At(int x, int y, int depth) {
         AddVertex(0, 0, 0, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),

@@ -35,7 +35,7 @@ TEST_F(MoveCopySweepTest, ReverseFaceReversesTheCycleAndKeepsInvisibleEdgesOnThe
         {{6}, {6}},
     };
     for (const Case& c : cases) {
-        ResetModel();
+        ResetModelForTest();
         AddVertices(9);
         AppendFaceForTest({1, 2});   // another face before, so the index matters
         int f = nFaces;

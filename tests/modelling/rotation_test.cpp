@@ -75,7 +75,7 @@ TEST_F(RotationTest, CopyMakesStepsMinusOneCopiesOrOneForOneStep) {
         std::vector<double> degrees;
     };
     for (const Case& c : {Case{3, {30, 60}}, Case{1, {90}}}) {
-        ResetModel();
+        ResetModelForTest();
         Vertex(1, 0, 0);
         Vertex(0, 0, 0);   // a second vertex selected: no polygon bookkeeping
         Select({1, 2});
@@ -141,7 +141,7 @@ TEST_F(RotationTest, OpenSquareRevolutionKeepsTheProfileAsStartCap) {
 
 TEST_F(RotationTest, CoplanarityLimitOfAxisAndProfile) {
     for (double y : {0.05, 0.2}) {
-        ResetModel();
+        ResetModelForTest();
         host.messageBoxes.clear();
         Axis({0, 0, 0}, {0, 0, 1});
         Vertex(1, 0, 0);

@@ -50,7 +50,7 @@ TEST_F(SolidsTest, PrismsSweptFromPlanarPolygons) {
     const Vector3 directions[] = {n, -1.0 * n, Vector3{0.2, -1, 3}, Vector3{-2, 1, 0.5}};
     for (const Polygon& polygon : Polygons()) {
         for (const Vector3& d : directions) {
-            ResetModel();
+            ResetModelForTest();
             AddPolygonFace(polygon, {1, -2, 0.5}, u, v);
             const float offset[3] = {static_cast<float>(d.x), static_cast<float>(d.y),
                                      static_cast<float>(d.z)};
@@ -79,7 +79,7 @@ TEST_F(SolidsTest, SurfacesOfRevolutionAboutTiltedAxes) {
         across = (1 / Length(across)) * across;
         for (const Polygon& polygon : Polygons()) {
             for (const Turn& turn : turns) {
-                ResetModel();
+                ResetModelForTest();
                 AddPolygonFace(polygon, axis.a + 1.5 * across, across, along);
                 const Vector3 b = axis.a + axis.d;
                 SetAxis(Vertex(axis.a.x, axis.a.y, axis.a.z), Vertex(b.x, b.y, b.z));

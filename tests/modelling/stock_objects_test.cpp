@@ -22,12 +22,12 @@ namespace {
 class StockObjectTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetModel();
+        ResetModelForTest();
         nVertexSlots = 0;
         nFaces = 0;
         viewState = ViewState{};
     }
-    void TearDown() override { ResetModel(); }
+    void TearDown() override { ResetModelForTest(); }
 
     HeadlessHost host;
 };

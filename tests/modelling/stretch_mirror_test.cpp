@@ -54,7 +54,7 @@ TEST_F(StretchMirrorTest, AnOddNumberOfMirroredAxesReversesWhollySelectedFaces) 
     };
     for (const Case& c : {Case{-100, 100, 100, true}, Case{-100, -100, 100, false},
                           Case{-100, -100, -100, true}, Case{-100, 0, 100, false}}) {
-        ResetModel();
+        ResetModelForTest();
         Model();
         Stretch(c.x, c.y, c.z);
         EXPECT_EQ(Point(2).x, c.x < 0 ? -1.0 : 5.0);   // mirrored in x = 2

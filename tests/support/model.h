@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "model/axis_marks.h"
+#include "model/model_reset.h"
 #include "model/model_store.h"
 #include "model/point_list.h"
 #include "model/test_limits.h"

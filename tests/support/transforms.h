@@ -21,10 +21,10 @@
 class OpsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetModel();
+        ResetModelForTest();
         viewState = ViewState{};
     }
-    void TearDown() override { ResetModel(); }
+    void TearDown() override { ResetModelForTest(); }
 
     // Adds a vertex and returns its number.
     static int Vertex(double x, double y, double z) {

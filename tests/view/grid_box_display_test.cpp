@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "model/model_reset.h"
 #include "tests/support/drawing.h"
 #include "tests/support/gdi.h"
 #include "ui/display_modes.h"
