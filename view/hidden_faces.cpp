@@ -1,6 +1,7 @@
 #include "view/hidden_faces.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -9,11 +10,13 @@
 #include "model/model_store.h"
 #include "platform/platform.h"
 #include "shell/menus.h"
+#include "view/drawing_objects.h"
 #include "view/face_picture.h"
 #include "view/viewing.h"
 
 std::size_t hiddenFaceBufferLimit = 0;
 int hiddenFaceTilesUsed = 0;
+bool hiddenFaceDirectRuns = true;
 
 namespace {
 
@@ -98,6 +101,12 @@ private:
     std::vector<PixelTriangle> pixels_;
     TileBuffer buffer_;
     POINT windowOrg_{};
+    // The runs go straight into the surface's pixels when it has them (checked once per
+    // picture), each shade's pixel value resolved the first time it is needed.
+    RunSurface runs_{};
+    bool direct_ = false;
+    std::array<std::uint32_t, ShadeCount> shadePixel_{};
+    std::array<bool, ShadeCount> shadeResolved_{};
 };
 
 void HiddenFacePicture::MeasureSurface() {
@@ -174,6 +183,7 @@ void HiddenFacePicture::Draw() {
 
     ProjectTriangles();
     windowOrg_ = GetWindowOrg(surface_);
+    direct_ = hiddenFaceDirectRuns && GetRunSurface(surface_, &runs_);
 
     for (int c = 0; c < N; ++c) {
         for (int r = N - 1; r >= 0; --r) {
@@ -340,10 +350,25 @@ void HiddenFacePicture::LogicalMapping() {
     SetWindowExt(surface_, v.WindowExtX, v.WindowExtY);
 }
 
+// Pixels x0..x1 of row y (device units, the pixel mapping in effect) in triangle k's shade.
 void HiddenFacePicture::FillRun(std::int32_t k, int x0, int x1, int y) {
     const PlaneRecord* plane = triangles_[k].plane;
+    const int shade = std::clamp<int>(plane != nullptr ? plane->shade : 0, 0, ShadeCount - 1);
+    if (direct_) {
+        if (!shadeResolved_[shade]) {
+            // A brush without a pixel value (none such is made) takes the drawing layer's path.
+            if (!GetBrushPixel(surface_, ShadeBrush(shade), &shadePixel_[shade])) {
+                const RECT r{x0, y, x1 + 1, y + 1};
+                FillRect(surface_, &r, ShadeBrush(shade));
+                return;
+            }
+            shadeResolved_[shade] = true;
+        }
+        runs_.FillRun(y, x0, x1 + 1, shadePixel_[shade]);
+        return;
+    }
     const RECT r{x0, y, x1 + 1, y + 1};
-    FillRect(surface_, &r, ShadeBrush(plane != nullptr ? plane->shade : 0));
+    FillRect(surface_, &r, ShadeBrush(shade));
 }
 
 // The tile's pixels as horizontal runs of equal triangle, one rectangle each.

@@ -24,3 +24,6 @@ void DrawHiddenFaces(HWND owner, HDC surface, const TriangleRecord* triangles, s
 extern std::size_t hiddenFaceBufferLimit;
 // The number of tiles per side that the last hidden-face drawing used (0 before any).
 extern int hiddenFaceTilesUsed;
+// Tests only: false sends every run through FillRect, as the picture did before it wrote runs
+// straight into the surface's pixels (the pixels must be the same).
+extern bool hiddenFaceDirectRuns;

@@ -192,6 +192,55 @@ TEST(SortTrianglesTest, EqualKeysComeOutInTheQuicksortsOwnOrder) {
     EXPECT_EQ(order, "dbeac");
 }
 
+// The painter's quicksort as it sorted the records themselves; the sort must keep its order.
+void RecordQuicksort(TriangleRecord* a, std::int32_t n) {
+    while (n > 1) {
+        std::int32_t i = 0, j = n - 1;
+        const std::int16_t key = a[(n - 1) / 2].depthKey;
+        do {
+            while (a[i].depthKey < key) ++i;
+            while (a[j].depthKey > key) --j;
+            if (i < j) std::swap(a[i], a[j]);
+            ++i;
+            --j;
+        } while (i <= j);
+        if (i == j + 3) {
+            --i;
+            ++j;
+        }
+        if (j + 1 < n - i) {
+            if (j > 0) RecordQuicksort(a, j + 1);
+            a += i;
+            n -= i;
+        } else {
+            if (n - 1 > i) RecordQuicksort(a + i, n - i);
+            n = j + 1;
+        }
+    }
+}
+
+TEST(SortTrianglesTest, GivesTheOrderOfTheQuicksortOnTheRecordsThemselves) {
+    std::mt19937 random(11);
+    for (int n : {2, 3, 7, 100, 4000, 40000}) {
+        for (int spread : {1, 2, 5, 300, 32000}) {
+            std::vector<TriangleRecord> t(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                t[i].V1 = static_cast<std::int16_t>(i % 30000);
+                t[i].V2 = static_cast<std::int16_t>(i / 30000);
+                t[i].depthKey = static_cast<std::int16_t>(random() % spread - spread / 2);
+            }
+            std::vector<TriangleRecord> expected = t;
+            RecordQuicksort(expected.data(), n);
+            SortTriangles(t.data(), n);
+            bool same = true;
+            for (int i = 0; i < n; ++i)
+                same = same && t[i].V1 == expected[i].V1 && t[i].V2 == expected[i].V2 &&
+                       t[i].depthKey == expected[i].depthKey;
+            EXPECT_TRUE(same) << n << " " << spread;
+        }
+    }
+}
+
 TEST(SortTrianglesTest, SortsAnyTableIntoAscendingKeysKeepingEveryRecord) {
     std::mt19937 random(7);
     for (int n : {0, 1, 2, 3, 10, 1000, 5000}) {
@@ -448,6 +497,46 @@ TEST_F(FacePictureTest, SeveralTilesGiveTheSamePictureAsOne) {
     } catch (const FatalError& e) {
         EXPECT_EQ(e.Text(), "Out of memory");
     }
+}
+
+TEST_F(FacePictureTest, RunsWrittenIntoThePixelsAreTheOnesFillRectPaints) {
+    // The sphere of 24 slices and two overlapping squares, at two window sizes, in one and in
+    // several tiles: the runs written straight into the surface give the pixels that FillRect
+    // gives for every run.
+    const int m = 24, N = 2 * m;
+    const double psi = 2 * 3.14159265358979323846 / N;
+    std::string sphere;
+    int v = 0;
+    sphere += Vertex(++v, 0, 0, -1) + Vertex(++v, 0, 0, 1);
+    for (int k = 1; k <= m - 1; ++k)
+        for (int j = 0; j < N; ++j)
+            sphere += Vertex(++v, std::sin(k * psi) * std::cos(j * psi),
+                             std::sin(k * psi) * std::sin(j * psi), std::cos(k * psi));
+    sphere += "Faces:\r\n";
+    const auto R = [&](int k, int j) { return std::to_string(3 + (k - 1) * N + j); };
+    for (int j = 0; j < N; ++j) sphere += " 2 " + R(1, j) + " " + R(1, (j + 1) % N) + ".\r\n";
+    for (int k = 1; k <= m - 2; ++k)
+        for (int j = 0; j < N; ++j)
+            sphere += " " + R(k, j) + " " + R(k + 1, j) + " " + R(k + 1, (j + 1) % N) + " " +
+                      R(k, (j + 1) % N) + ".\r\n";
+    for (int j = 0; j < N; ++j) sphere += " " + R(m - 1, j) + " 1 " + R(m - 1, (j + 1) % N) + ".\r\n";
+
+    for (const std::string& model : {sphere, TwoSquares(0.5)}) {
+        for (const std::size_t limit : {std::size_t(0), std::size_t(9000)}) {
+            LoadModel(model);
+            hiddenFaceBufferLimit = limit;
+            hiddenFaceDirectRuns = false;
+            ASSERT_EQ(Draw(ModeHiddenFaces), 0);
+            const auto throughFillRect = Pixels();
+            hiddenFaceDirectRuns = true;
+            ASSERT_EQ(Draw(ModeHiddenFaces), 0);
+            EXPECT_TRUE(Pixels() == throughFillRect) << limit;
+            int shaded = 0;
+            for (std::uint32_t p : throughFillRect) shaded += IsShadePixel(p) ? 1 : 0;
+            EXPECT_GT(shaded, 1000);
+        }
+    }
+    hiddenFaceDirectRuns = true;
 }
 
 // ---- titles, the painter's warning, Esc ------------------------------------------------------
