@@ -295,7 +295,7 @@ int DrawHiddenLines(HWND owner, HDC surface) {
         }
         EscapableScreenTurn turn;
         const std::int16_t L = Triangulate(polygon.data(), static_cast<std::int16_t>(n),
-                                           triangulation.data(), turn);
+                                           triangulation.data(), turn, ScreenPoint);
         if (turn.Stopped()) break;
         if (L == TriangulateNoMemory) throw FatalError("Memory problem in triangulation");
         if (L <= 0) continue;

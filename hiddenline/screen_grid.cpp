@@ -81,6 +81,11 @@ int ScreenTurn(std::int16_t a, std::int16_t b, std::int16_t c) {
     return 0;
 }
 
+PolygonPoint ScreenPoint(std::int16_t v) {
+    const VertexInfo& info = vertexTable.info[v];
+    return PolygonPoint{info.screenX, info.screenY};
+}
+
 namespace {
 
 void AppendToCell(std::vector<std::int32_t>& cell, std::int32_t t) {

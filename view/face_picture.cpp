@@ -342,7 +342,7 @@ int DrawFacePicture(HWND owner, HDC surface, int displayMode) {
         if (!FaceTurnsToViewer(e, n)) continue;
         EscapableScreenTurn turn;
         const std::int16_t m = Triangulate(tables.polygon.data(), static_cast<std::int16_t>(n),
-                                           tables.output.data(), turn);
+                                           tables.output.data(), turn, ScreenPoint);
         if (turn.Stopped()) break;
         if (m == TriangulateNoMemory) throw FatalError("Memory problem with triangulation");
         if (m <= 0) continue;

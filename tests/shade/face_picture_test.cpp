@@ -618,7 +618,9 @@ TEST_F(FacePictureTest, EscStopsTheTriangulationOfOneLongFace) {
         SCOPED_TRACE(mode);
         LoadLookingDown(star);
         host.messageBoxes.clear();
-        escapePollCount = 1;   // the per-face test does not look at the queue
+        // The per-face test counts 31 and does not look at the queue; the triangulation's first
+        // check (after 4096 orientation tests) does.
+        escapePollCount = 30;
         host.Key(VK_ESCAPE);
         const int result = Draw(mode);
         if (mode != ModeHiddenLines) EXPECT_EQ(result, 1);   // the shaded pictures say so
