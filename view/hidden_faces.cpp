@@ -83,7 +83,7 @@ public:
 private:
     void MeasureSurface();
     void ProjectTriangles();
-    TileRect Tile(int c, int r, int N) const;
+    TileRect Tile(int c, int r, int N);
     void DrawTile(const TileRect& tile, int N);
     void Rasterise(std::int32_t k, const TileRect& tile);
     void OutputTile(const TileRect& tile);
@@ -97,6 +97,8 @@ private:
     const TriangleRecord* triangles_;
     std::int32_t count_;
     DepthScale depthOf_;
+    // The picture's rectangle, cut into the tiles (no cells are made).
+    ScreenGrid grid_;
     RECT client_{};
     std::vector<PixelTriangle> pixels_;
     TileBuffer buffer_;
@@ -133,11 +135,11 @@ void HiddenFacePicture::ProjectTriangles() {
 
 // The pixel rectangle of tile (c, r) of an N x N cut of the screen grid's rectangle, limited to
 // the surface: what lies beyond it is never seen, and no zoom can make a tile too large.
-TileRect HiddenFacePicture::Tile(int c, int r, int N) const {
-    screenGrid.N = static_cast<std::int16_t>(N);
+TileRect HiddenFacePicture::Tile(int c, int r, int N) {
+    grid_.N = static_cast<std::int16_t>(N);
     POINT corners[2] = {
-        {static_cast<int>(GridColumnStart(c)), static_cast<int>(GridRowStart(r + 1))},
-        {static_cast<int>(GridColumnStart(c + 1)), static_cast<int>(GridRowStart(r))}};
+        {static_cast<int>(GridColumnStart(grid_, c)), static_cast<int>(GridRowStart(grid_, r + 1))},
+        {static_cast<int>(GridColumnStart(grid_, c + 1)), static_cast<int>(GridRowStart(grid_, r))}};
     LPtoDP(surface_, corners, 2);
     TileRect t{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
     t.left = std::max(t.left, static_cast<int>(client_.left));
@@ -150,7 +152,7 @@ TileRect HiddenFacePicture::Tile(int c, int r, int N) const {
 }
 
 void HiddenFacePicture::Draw() {
-    SetGridRectangle();
+    SetGridRectangle(grid_);
     const double wNear = 1 / viewState.EyeZMin;
     depthOf_.wFar = 1 / viewState.EyeZMax;
     // All vertices at one eye depth (or one at the eye itself) leave no depth range to scale:

@@ -12,6 +12,9 @@ std::unordered_set<const DeviceContext*>& LiveDCs() {
     return live;
 }
 
+// The DC last found live: a drawing asks about the same one call after call.
+const DeviceContext* lastLiveDC = nullptr;
+
 HDC NewDC(DeviceContext::Kind kind) {
     auto* dc = new DeviceContext;
     dc->kind = kind;
@@ -52,7 +55,13 @@ int Clamp32(std::int64_t v) {
 
 namespace gdi {
 
-bool IsLiveDC(HDC dc) { return dc && LiveDCs().count(dc) > 0; }
+bool IsLiveDC(HDC dc) {
+    if (dc == nullptr) return false;
+    if (dc == lastLiveDC) return true;
+    if (LiveDCs().count(dc) == 0) return false;
+    lastLiveDC = dc;
+    return true;
+}
 
 Framebuffer* Target(HDC dc) {
     if (!IsLiveDC(dc)) return nullptr;
@@ -132,6 +141,7 @@ bool DeleteDC(HDC dc) {
     if (dc->kind == DeviceContext::Kind::Printer) gdi::ReleasePrinter(dc);
     gdi::ReleaseDCObjects(*dc);
     LiveDCs().erase(dc);
+    if (lastLiveDC == dc) lastLiveDC = nullptr;
     delete dc;
     return true;
 }

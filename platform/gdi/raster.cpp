@@ -85,7 +85,7 @@ public:
             if (dc_->stamps[i] == dc_->stamp) return;
             dc_->stamps[i] = dc_->stamp;
         }
-        fb_->pixels[i] = Rop2(rop, pixel, fb_->pixels[i]);
+        fb_->pixels[i] = rop == R2_COPYPEN ? pixel & 0x00FFFFFF : Rop2(rop, pixel, fb_->pixels[i]);
     }
     void Span(std::int64_t y, std::int64_t x0, std::int64_t x1, std::uint32_t pixel, int rop) {
         if (y < 0 || y >= fb_->height) return;
@@ -186,14 +186,32 @@ void ThinLine(Raster& r, HDC dc, const DevicePen& pen, POINT a, POINT b) {
     const auto& pattern = Pattern(pen.style);
     const bool opaqueGaps = dc->bkMode == OPAQUE;
     const std::uint32_t gapPixel = ColourToPixel(gdi::Resolve(dc, dc->bkColour));
+    // The minor coordinate is minor0 + floor((2 i minorDelta + n) / 2n). Lines within 2^30
+    // pixels (all but absurd ones) step it exactly with a remainder instead of dividing.
+    const bool stepped = n < (std::int64_t{1} << 30);
+    std::int64_t quotient = 0, remainder = 0;
+    if (stepped && iFirst <= iLast) {
+        quotient = FloorDiv(2 * iFirst * minorDelta + n, 2 * n);
+        remainder = 2 * iFirst * minorDelta + n - quotient * 2 * n;
+    }
     for (std::int64_t i = iFirst; i <= iLast; ++i) {
         const std::int64_t major = major0 + step * i;
-        // Lines within 2^30 pixels (all but absurd ones) need no 128-bit division.
-        const std::int64_t minor =
-            minor0 + (n < (std::int64_t{1} << 30)
-                          ? FloorDiv(2 * i * minorDelta + n, 2 * n)
-                          : static_cast<std::int64_t>(
-                                FloorDiv128(2 * static_cast<__int128>(i) * minorDelta + n, 2 * n)));
+        std::int64_t minor;
+        if (stepped) {
+            minor = minor0 + quotient;
+            // |minorDelta| <= n: the next quotient differs by at most one.
+            remainder += 2 * minorDelta;
+            if (remainder >= 2 * n) {
+                remainder -= 2 * n;
+                ++quotient;
+            } else if (remainder < 0) {
+                remainder += 2 * n;
+                --quotient;
+            }
+        } else {
+            minor = minor0 + static_cast<std::int64_t>(
+                                 FloorDiv128(2 * static_cast<__int128>(i) * minorDelta + n, 2 * n));
+        }
         const std::int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
         if (PatternOn(pattern, i))
             r.Plot(x, y, pen.pixel, dc->rop2);

@@ -507,7 +507,8 @@ TEST_F(FacePictureTest, RunsWrittenIntoThePixelsAreTheOnesFillRectPaints) {
     const double psi = 2 * 3.14159265358979323846 / N;
     std::string sphere;
     int v = 0;
-    sphere += Vertex(++v, 0, 0, -1) + Vertex(++v, 0, 0, 1);
+    sphere += Vertex(++v, 0, 0, -1);
+    sphere += Vertex(++v, 0, 0, 1);
     for (int k = 1; k <= m - 1; ++k)
         for (int j = 0; j < N; ++j)
             sphere += Vertex(++v, std::sin(k * psi) * std::cos(j * psi),
