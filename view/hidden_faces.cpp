@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <functional>
+#include <system_error>
+#include <thread>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -11,6 +15,7 @@
 #include "platform/platform.h"
 #include "shell/menus.h"
 #include "view/drawing_objects.h"
+#include "view/drawing_threads.h"
 #include "view/face_picture.h"
 #include "view/viewing.h"
 
@@ -67,10 +72,12 @@ struct TileBuffer {
     }
 };
 
-// Pixel positions and the pixel bounding box of every triangle.
+// Pixel positions, the pixel bounding box and the corners' inverse eye depths of every
+// triangle: all the rasterisation reads of the model, taken before it starts.
 struct PixelTriangle {
     POINT p[3];
     int xmin, xmax, ymin, ymax;
+    double w[3];
 };
 
 class HiddenFacePicture {
@@ -85,8 +92,11 @@ private:
     void ProjectTriangles();
     TileRect Tile(int c, int r, int N);
     void DrawTile(const TileRect& tile, int N);
-    void Rasterise(std::int32_t k, const TileRect& tile);
-    void OutputTile(const TileRect& tile);
+    void Rasterise(std::int32_t k, const TileRect& tile, int yFrom, int yTo);
+    void RasteriseBand(const TileRect& tile, int N, int yFrom, int yTo, const std::atomic<bool>& stop);
+    void OutputTile(const TileRect& tile, int bands);
+    void OutputRows(const TileRect& tile, int yFrom, int yTo);
+    bool ResolveShades();
     void FillRun(std::int32_t k, int x0, int x1, int y);
     void ProgressBand(int percent, HBRUSH brush);
     void PixelMapping();
@@ -130,6 +140,12 @@ void HiddenFacePicture::ProjectTriangles() {
         pt.xmax = std::max({pt.p[0].x, pt.p[1].x, pt.p[2].x});
         pt.ymin = std::min({pt.p[0].y, pt.p[1].y, pt.p[2].y});
         pt.ymax = std::max({pt.p[0].y, pt.p[1].y, pt.p[2].y});
+        double z[3];
+        for (int i = 0; i < 3; ++i) z[i] = FromDepthInt(vertexTable.info[v[i]].depth);
+        if (z[0] == 0 || z[1] == 0 || z[2] == 0) {
+            for (double& zi : z) zi += 1e-8;
+        }
+        for (int i = 0; i < 3; ++i) pt.w[i] = 1 / z[i];
     }
 }
 
@@ -196,11 +212,73 @@ void HiddenFacePicture::Draw() {
     buffer_.Release();
 }
 
+// The rows top + H * b / bands .. of band b of a tile H rows high.
+int BandRow(const TileRect& tile, int b, int bands) {
+    return tile.top + static_cast<int>(static_cast<std::int64_t>(tile.bottom - tile.top) * b / bands);
+}
+
+// Bands 1 .. bands-1 of a tile shared out among up to `threads` - 1 helper threads and the
+// calling thread; the helpers are joined whichever way the caller leaves.
+class BandHelpers {
+public:
+    BandHelpers(int bands, int threads, std::function<void(int)> work)
+        : bands_(bands), work_(std::move(work)) {
+        for (int t = 1; t < threads && t < bands; ++t) {
+            try {
+                helpers_.emplace_back([this] { Share(); });
+            } catch (const std::system_error&) {
+                break;  // fewer helpers: the calling thread takes their bands
+            }
+        }
+    }
+    ~BandHelpers() { Join(); }
+    BandHelpers(const BandHelpers&) = delete;
+    BandHelpers& operator=(const BandHelpers&) = delete;
+
+    // The calling thread takes the bands still waiting, then waits for the helpers.
+    void Finish() {
+        Share();
+        Join();
+    }
+
+private:
+    void Share() {
+        for (int b = next_++; b < bands_; b = next_++) work_(b);
+    }
+    void Join() {
+        for (std::thread& helper : helpers_) helper.join();
+        helpers_.clear();
+    }
+
+    int bands_;
+    std::function<void(int)> work_;
+    std::atomic<int> next_{1};
+    std::vector<std::thread> helpers_;
+};
+
+// Bands to rasterise a tile in: one per thread when the tile and the picture are large enough
+// for the threads to pay.
+int BandsFor(const TileRect& tile, std::int32_t triangles) {
+    const int threads = DrawingThreads();
+    if (threads <= 1 || triangles < 256) return 1;
+    return std::clamp((tile.bottom - tile.top) / 32, 1, threads);
+}
+
 void HiddenFacePicture::DrawTile(const TileRect& tile, int N) {
     const int W = tile.right - tile.left, H = tile.bottom - tile.top;
     const std::size_t cells = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
     std::fill_n(buffer_.triangle.begin(), cells, -1);
     std::fill_n(buffer_.depth.begin(), cells, std::uint16_t{0});
+
+    // Band 0 is rasterised here with the stop checks and the progress band, as one thread
+    // rasterises the whole tile; the other bands beside it. Every pixel gets the triangles that
+    // reach it in table order whichever band it is in, so the buffer is the same.
+    const int bands = W > 0 && H > 0 ? BandsFor(tile, count_) : 1;
+    std::atomic<bool> stop{false};
+    BandHelpers helpers(bands, DrawingThreads(), [&](int b) {
+        RasteriseBand(tile, N, BandRow(tile, b, bands), BandRow(tile, b + 1, bands), stop);
+    });
+    const int yTo = BandRow(tile, 1, bands);
 
     const std::int32_t step = std::max<std::int32_t>(count_ / 20, 1);
     HBRUSH yellow = nullptr, red = nullptr, blue = nullptr;
@@ -219,18 +297,36 @@ void HiddenFacePicture::DrawTile(const TileRect& tile, int N) {
                 pt.ymin >= tile.bottom)
                 continue;
         }
-        if (FacePictureStopRequested()) break;
+        if (FacePictureStopRequested()) {
+            stop = true;
+            break;
+        }
         if (N == 1 && k % step == 0)
             ProgressBand(static_cast<int>(static_cast<std::int64_t>(k) * 100 / count_), red);
-        if (W > 0 && H > 0) Rasterise(k, tile);
+        if (W > 0 && H > 0) Rasterise(k, tile, tile.top, yTo);
     }
+    helpers.Finish();
     if (N == 1) {
         ProgressBand(100, blue);
         DeleteObject(yellow);
         DeleteObject(red);
         DeleteObject(blue);
     }
-    if (W > 0 && H > 0) OutputTile(tile);
+    if (W > 0 && H > 0) OutputTile(tile, bands);
+}
+
+void HiddenFacePicture::RasteriseBand(const TileRect& tile, int N, int yFrom, int yTo,
+                                      const std::atomic<bool>& stop) {
+    for (std::int32_t k = 0; k < count_; ++k) {
+        if ((k & 255) == 0 && stop.load(std::memory_order_relaxed)) return;
+        if (N > 1) {
+            const PixelTriangle& pt = pixels_[k];
+            if (pt.xmax < tile.left || pt.xmin >= tile.right || pt.ymax <= tile.top ||
+                pt.ymin >= tile.bottom)
+                continue;
+        }
+        Rasterise(k, tile, yFrom, yTo);
+    }
 }
 
 void HiddenFacePicture::ProgressBand(int percent, HBRUSH brush) {
@@ -243,12 +339,11 @@ void HiddenFacePicture::ProgressBand(int percent, HBRUSH brush) {
     if (previousPen != nullptr) SelectObject(surface_, previousPen);
 }
 
-// One triangle into the tile's depth buffer. Rows and edges are found in floating point once
-// per row; along a row the depth value is stepped with integer additions and an error term.
-void HiddenFacePicture::Rasterise(std::int32_t k, const TileRect& tile) {
+// One triangle into the tile's depth buffer, rows yFrom .. yTo-1 of it. Rows and edges are found
+// in floating point once per row; along a row the depth value is stepped with integer
+// additions and an error term.
+void HiddenFacePicture::Rasterise(std::int32_t k, const TileRect& tile, int yFrom, int yTo) {
     const PixelTriangle& pt = pixels_[k];
-    const TriangleRecord& tr = triangles_[k];
-    const std::int16_t vertex[3] = {tr.V1, tr.V2, tr.V3};
 
     int t = 0, b = 0;
     for (int i = 1; i < 3; ++i) {
@@ -259,16 +354,11 @@ void HiddenFacePicture::Rasterise(std::int32_t k, const TileRect& tile) {
     const int m = ((sideFlag ? t : b) + 1) % 3;
 
     const int yt = pt.p[t].y, ym = pt.p[m].y, yb = pt.p[b].y;
-    const int yStart = std::max(yt, tile.top);
-    const int yEnd = std::min(yb, tile.bottom);
+    const int yStart = std::max(yt, yFrom);
+    const int yEnd = std::min(yb, yTo);
     if (yStart >= yEnd) return;
 
-    double z[3];
-    for (int i = 0; i < 3; ++i) z[i] = FromDepthInt(vertexTable.info[vertex[i]].depth);
-    if (z[0] == 0 || z[1] == 0 || z[2] == 0) {
-        for (double& zi : z) zi += 1e-8;
-    }
-    const double w[3] = {1 / z[0], 1 / z[1], 1 / z[2]};
+    const double* w = pt.w;
 
     // x = y*s + o along an edge, and w = y*dw + cw.
     struct Edge {
@@ -373,11 +463,38 @@ void HiddenFacePicture::FillRun(std::int32_t k, int x0, int x1, int y) {
     FillRect(surface_, &r, ShadeBrush(shade));
 }
 
-// The tile's pixels as horizontal runs of equal triangle, one rectangle each.
-void HiddenFacePicture::OutputTile(const TileRect& tile) {
-    const int W = tile.right - tile.left;
+// Every shade the triangles use, resolved to the surface's pixel value before the runs are
+// written beside each other; false when one cannot be (they then go through FillRect).
+bool HiddenFacePicture::ResolveShades() {
+    for (std::int32_t k = 0; k < count_; ++k) {
+        const PlaneRecord* plane = triangles_[k].plane;
+        const int shade = std::clamp<int>(plane != nullptr ? plane->shade : 0, 0, ShadeCount - 1);
+        if (shadeResolved_[shade]) continue;
+        if (!GetBrushPixel(surface_, ShadeBrush(shade), &shadePixel_[shade])) return false;
+        shadeResolved_[shade] = true;
+    }
+    return true;
+}
+
+// The tile's pixels as horizontal runs of equal triangle, one rectangle each; written straight
+// into the surface in bands beside each other when they can be (rows never share a pixel).
+void HiddenFacePicture::OutputTile(const TileRect& tile, int bands) {
     PixelMapping();
-    for (int y = tile.top; y < tile.bottom; ++y) {
+    if (bands > 1 && direct_ && ResolveShades()) {
+        BandHelpers helpers(bands, DrawingThreads(), [&](int b) {
+            OutputRows(tile, BandRow(tile, b, bands), BandRow(tile, b + 1, bands));
+        });
+        OutputRows(tile, tile.top, BandRow(tile, 1, bands));
+        helpers.Finish();
+    } else {
+        OutputRows(tile, tile.top, tile.bottom);
+    }
+    LogicalMapping();
+}
+
+void HiddenFacePicture::OutputRows(const TileRect& tile, int yFrom, int yTo) {
+    const int W = tile.right - tile.left;
+    for (int y = yFrom; y < yTo; ++y) {
         const std::int32_t* cell =
             buffer_.triangle.data() + static_cast<std::size_t>(y - tile.top) * W - tile.left;
         std::int32_t cur = -1;
@@ -401,7 +518,6 @@ void HiddenFacePicture::OutputTile(const TileRect& tile) {
             }
         }
     }
-    LogicalMapping();
 }
 
 }  // namespace

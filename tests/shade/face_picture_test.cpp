@@ -16,6 +16,7 @@
 #include "shell/menus.h"
 #include "tests/draw/draw_test_support.h"
 #include "view/draw_picture.h"
+#include "view/drawing_threads.h"
 #include "view/hidden_faces.h"
 #include "view/triangulate.h"
 
@@ -499,7 +500,7 @@ TEST_F(FacePictureTest, SeveralTilesGiveTheSamePictureAsOne) {
     }
 }
 
-TEST_F(FacePictureTest, RunsWrittenIntoThePixelsAreTheOnesFillRectPaints) {
+TEST_F(FacePictureTest, RunsWrittenIntoThePixelsOnEveryThreadCountAreTheOnesFillRectPaints) {
     // The sphere of 24 slices and two overlapping squares, at two window sizes, in one and in
     // several tiles: the runs written straight into the surface give the pixels that FillRect
     // gives for every run.
@@ -522,22 +523,29 @@ TEST_F(FacePictureTest, RunsWrittenIntoThePixelsAreTheOnesFillRectPaints) {
                       R(k, (j + 1) % N) + ".\r\n";
     for (int j = 0; j < N; ++j) sphere += " " + R(m - 1, j) + " 1 " + R(m - 1, (j + 1) % N) + ".\r\n";
 
+    // Drawn on one thread through FillRect, then straight into the pixels on one thread and in
+    // bands on several: the same pixels every time.
     for (const std::string& model : {sphere, TwoSquares(0.5)}) {
         for (const std::size_t limit : {std::size_t(0), std::size_t(9000)}) {
             LoadModel(model);
             hiddenFaceBufferLimit = limit;
             hiddenFaceDirectRuns = false;
+            drawingThreadsSetting = 1;
             ASSERT_EQ(Draw(ModeHiddenFaces), 0);
             const auto throughFillRect = Pixels();
             hiddenFaceDirectRuns = true;
-            ASSERT_EQ(Draw(ModeHiddenFaces), 0);
-            EXPECT_TRUE(Pixels() == throughFillRect) << limit;
+            for (int threads : {1, 2, 3, 8}) {
+                drawingThreadsSetting = threads;
+                ASSERT_EQ(Draw(ModeHiddenFaces), 0);
+                EXPECT_TRUE(Pixels() == throughFillRect) << limit << ", " << threads << " threads";
+            }
             int shaded = 0;
             for (std::uint32_t p : throughFillRect) shaded += IsShadePixel(p) ? 1 : 0;
             EXPECT_GT(shaded, 1000);
         }
     }
     hiddenFaceDirectRuns = true;
+    drawingThreadsSetting = 0;
 }
 
 // ---- titles, the painter's warning, Esc ------------------------------------------------------
