@@ -109,7 +109,7 @@ void CandidateIndex::Build(const TriangleRecord* triangles, std::int32_t count,
         side = sorted[n / 2];
     }
     // No more bins than about four a triangle on the first level.
-    const double fewest = std::sqrt(static_cast<double>(width) * height / (4.0 * static_cast<double>(std::max<std::size_t>(n, 1))));
+    const double fewest = 2 * std::sqrt(static_cast<double>(width) * height / (4.0 * static_cast<double>(std::max<std::size_t>(n, 1))));
     side = std::max<std::int32_t>(side, static_cast<std::int32_t>(std::ceil(fewest)));
     side = std::max<std::int32_t>(side, 1);
     std::int32_t largest = 1;
@@ -119,8 +119,9 @@ void CandidateIndex::Build(const TriangleRecord* triangles, std::int32_t count,
         for (;;) {
             Level level;
             level.side = side;
-            level.columns = static_cast<int>((static_cast<std::int64_t>(width) + side - 1) / side);
-            level.rows = static_cast<int>((static_cast<std::int64_t>(height) + side - 1) / side);
+            level.binSide = std::max(side / 2, 1);
+            level.columns = static_cast<int>((static_cast<std::int64_t>(width) + level.binSide - 1) / level.binSide);
+            level.rows = static_cast<int>((static_cast<std::int64_t>(height) + level.binSide - 1) / level.binSide);
             levels_.push_back(std::move(level));
             if (side >= largest || side > (1 << 20)) break;
             side *= 2;
@@ -141,8 +142,8 @@ void CandidateIndex::Build(const TriangleRecord* triangles, std::int32_t count,
             level.entries.resize(counts[k]);
         }
         const auto binOf = [&](const Level& level, const TriangleBox& b) {
-            const auto c = static_cast<std::size_t>((b.xmin - xmin_) / level.side);
-            const auto r = static_cast<std::size_t>((b.ymin - ymin_) / level.side);
+            const auto c = static_cast<std::size_t>((b.xmin - xmin_) / level.binSide);
+            const auto r = static_cast<std::size_t>((b.ymin - ymin_) / level.binSide);
             return c * static_cast<std::size_t>(level.rows) + r;
         };
         for (std::size_t t = 0; t < n; ++t) {
@@ -202,7 +203,7 @@ bool CandidateIndex::GatherNear(const std::vector<int>& walk, std::int32_t xlo, 
         const auto bin = [&](std::int32_t v, std::int32_t origin, int count) {
             const std::int32_t d = v - origin;
             if (d < 0) return 0;
-            return std::min(count - 1, static_cast<int>(d / level.side));
+            return std::min(count - 1, static_cast<int>(d / level.binSide));
         };
         const int c0 = bin(xlo - level.side, xmin_, level.columns), c1 = bin(xTop, xmin_, level.columns);
         const int r0 = bin(ylo - level.side, ymin_, level.rows), r1 = bin(yTop, ymin_, level.rows);

@@ -57,12 +57,13 @@ private:
         TriangleBox box;
         std::int32_t triangle;
     };
-    // One level of the fine grid: square bins of `side` units over the grid's rectangle, each
-    // listing the triangles whose boxes begin there (their lower left corner) and are less than
-    // `side` wide and high; a box that overlaps a region therefore begins less than `side`
-    // below or left of it. Each level's bins are twice the size of the one before.
+    // One level of the fine grid: the triangles whose boxes are less than `side` wide and high,
+    // in square bins over the grid's rectangle by where their boxes begin (the lower left
+    // corner); a box that overlaps a region therefore begins less than `side` below or left of
+    // it. Each level's side is twice the one before.
     struct Level {
         std::int32_t side = 1;
+        std::int32_t binSide = 1;  // half the side: a region's bins overshoot it less
         int columns = 1, rows = 1;
         std::vector<std::int32_t> start;  // per bin (column-major), and one past the last
         std::vector<Entry> entries;

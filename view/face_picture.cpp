@@ -296,12 +296,27 @@ void FillTriangle(HDC surface, const TriangleRecord& triangle) {
 int DrawFacePicture(HWND owner, HDC surface, int displayMode) {
     if (surface == nullptr || nFaces <= 0) return 0;
 
-    // 1. Estimate of the triangles of the faces turned towards the viewer.
+    // 1. Estimate of the triangles of the faces turned towards the viewer. The faces that can
+    // be drawn are looked up once here (the model does not change while the picture is made).
+    std::vector<const std::int16_t*> entries;
+    std::vector<int> counts;
+    try {
+        entries.assign(static_cast<std::size_t>(nFaces), nullptr);
+        counts.assign(static_cast<std::size_t>(nFaces), 0);
+    } catch (const std::bad_alloc&) {
+        RaiseOutOfMemory();
+    }
+    const auto faceEntries = [&](int f, int* n) {
+        *n = counts[static_cast<std::size_t>(f)];
+        return entries[static_cast<std::size_t>(f)];
+    };
     std::int64_t E = 0;
     int maxLen = 0;
     for (int f = 0; f < nFaces; ++f) {
         int n = 0;
         const std::int16_t* e = FaceEntries(f, &n);
+        entries[static_cast<std::size_t>(f)] = e;
+        counts[static_cast<std::size_t>(f)] = n;
         if (e == nullptr) continue;
         maxLen = std::max(maxLen, n);
         if (n > 2 && ScreenTurn(static_cast<std::int16_t>(EntryVertex(e[0])),
@@ -317,7 +332,7 @@ int DrawFacePicture(HWND owner, HDC surface, int displayMode) {
     std::int32_t F = 0;
     for (int f = 0; f < nFaces; ++f) {
         int n = 0;
-        const std::int16_t* e = FaceEntries(f, &n);
+        const std::int16_t* e = faceEntries(f, &n);
         if (e != nullptr && n > 2 && FaceTurnsToViewer(e, n)) ++F;
     }
     try {
@@ -336,7 +351,7 @@ int DrawFacePicture(HWND owner, HDC surface, int displayMode) {
     for (int f = 0; f < nFaces; ++f) {
         if (EscapePressed()) break;
         int n = 0;
-        const std::int16_t* e = FaceEntries(f, &n);
+        const std::int16_t* e = faceEntries(f, &n);
         if (e == nullptr || n <= 2) continue;
         for (int i = 0; i < n; ++i) tables.polygon[i] = static_cast<std::int16_t>(EntryVertex(e[i]));
         if (!FaceTurnsToViewer(e, n)) continue;

@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <cmath>
@@ -49,26 +50,27 @@ struct TileRect {
     int left = 0, top = 0, right = 0, bottom = 0;
 };
 
-// The depth buffer of one tile: a triangle number (-1 none) and a depth value (0 nothing) per
-// pixel. Triangle numbers are 32-bit so that pictures of more than 32767 triangles stay right.
+// The depth buffer of one tile: a triangle number and a depth value (0 nothing, and then the
+// number means nothing) per pixel. Triangle numbers are 32-bit so that pictures of more than 32767 triangles stay right.
 struct TileBuffer {
-    std::vector<std::int32_t> triangle;
-    std::vector<std::uint16_t> depth;
+    // Left as they come: every tile clears the depths it uses, and a triangle number is only
+    // read where a depth was written.
+    std::unique_ptr<std::int32_t[]> triangle;
+    std::unique_ptr<std::uint16_t[]> depth;
 
     bool Obtain(std::size_t cells) {
         if (hiddenFaceBufferLimit != 0 && cells > hiddenFaceBufferLimit) return false;
-        try {
-            triangle.resize(cells);
-            depth.resize(cells);
-        } catch (const std::bad_alloc&) {
+        triangle.reset(new (std::nothrow) std::int32_t[cells]);
+        depth.reset(new (std::nothrow) std::uint16_t[cells]);
+        if (triangle == nullptr || depth == nullptr) {
             Release();
             return false;
         }
         return true;
     }
     void Release() {
-        std::vector<std::int32_t>().swap(triangle);
-        std::vector<std::uint16_t>().swap(depth);
+        triangle.reset();
+        depth.reset();
     }
 };
 
@@ -128,20 +130,28 @@ void HiddenFacePicture::MeasureSurface() {
 }
 
 void HiddenFacePicture::ProjectTriangles() {
+    // Each vertex once (a vertex serves several triangles), through the surface's mapping.
+    const auto slots = static_cast<std::size_t>(std::max<int>(nVertexSlots, 1));
+    std::vector<POINT> device(slots);
+    std::vector<double> depth(slots);
+    for (std::size_t v = 1; v < slots; ++v) {
+        const VertexInfo& info = vertexTable.info[v];
+        device[v] = POINT{info.screenX, info.screenY};
+        depth[v] = FromDepthInt(info.depth);
+    }
+    LPtoDP(surface_, device.data(), static_cast<int>(slots));
     pixels_.resize(static_cast<std::size_t>(count_));
     for (std::int32_t k = 0; k < count_; ++k) {
         const TriangleRecord& tr = triangles_[k];
         PixelTriangle& pt = pixels_[k];
         const std::int16_t v[3] = {tr.V1, tr.V2, tr.V3};
-        for (int i = 0; i < 3; ++i)
-            pt.p[i] = POINT{vertexTable.info[v[i]].screenX, vertexTable.info[v[i]].screenY};
-        LPtoDP(surface_, pt.p, 3);
+        for (int i = 0; i < 3; ++i) pt.p[i] = device[static_cast<std::size_t>(v[i])];
         pt.xmin = std::min({pt.p[0].x, pt.p[1].x, pt.p[2].x});
         pt.xmax = std::max({pt.p[0].x, pt.p[1].x, pt.p[2].x});
         pt.ymin = std::min({pt.p[0].y, pt.p[1].y, pt.p[2].y});
         pt.ymax = std::max({pt.p[0].y, pt.p[1].y, pt.p[2].y});
         double z[3];
-        for (int i = 0; i < 3; ++i) z[i] = FromDepthInt(vertexTable.info[v[i]].depth);
+        for (int i = 0; i < 3; ++i) z[i] = depth[static_cast<std::size_t>(v[i])];
         if (z[0] == 0 || z[1] == 0 || z[2] == 0) {
             for (double& zi : z) zi += 1e-8;
         }
@@ -267,8 +277,8 @@ int BandsFor(const TileRect& tile, std::int32_t triangles) {
 void HiddenFacePicture::DrawTile(const TileRect& tile, int N) {
     const int W = tile.right - tile.left, H = tile.bottom - tile.top;
     const std::size_t cells = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
-    std::fill_n(buffer_.triangle.begin(), cells, -1);
-    std::fill_n(buffer_.depth.begin(), cells, std::uint16_t{0});
+    // Depth 0 marks a pixel no triangle has reached; its triangle number is never read.
+    std::fill_n(buffer_.depth.get(), cells, std::uint16_t{0});
 
     // Band 0 is rasterised here with the stop checks and the progress band, as one thread
     // rasterises the whole tile; the other bands beside it. Every pixel gets the triangles that
@@ -406,12 +416,16 @@ void HiddenFacePicture::Rasterise(std::int32_t k, const TileRect& tile, int yFro
         const int diff = neg ? da - db : db - da;
         const auto q = static_cast<std::uint16_t>(neg ? -(diff / dx) : diff / dx);
         const int r2 = 2 * (diff % dx);
-        std::uint16_t d = depthOf_((x0 - xa) * (wb - wa) / (dx + 1e-6) + wa);
+        // Unclipped on the left (the common case) the start is the left end itself: the
+        // expression below is then exactly wa, and its division can be spared.
+        std::uint16_t d = x0 == xa && std::isfinite(wa) && std::isfinite(wb)
+                              ? da
+                              : depthOf_((x0 - xa) * (wb - wa) / (dx + 1e-6) + wa);
         int err = 0;
 
         const std::size_t row = static_cast<std::size_t>(y - tile.top) * static_cast<std::size_t>(W);
-        std::int32_t* cellTriangle = buffer_.triangle.data() + row - tile.left;
-        std::uint16_t* cellDepth = buffer_.depth.data() + row - tile.left;
+        std::int32_t* cellTriangle = buffer_.triangle.get() + row - tile.left;
+        std::uint16_t* cellDepth = buffer_.depth.get() + row - tile.left;
         for (int x = x0; x < x1; ++x) {
             if (cellDepth[x] < d) {
                 cellDepth[x] = d;
@@ -495,27 +509,19 @@ void HiddenFacePicture::OutputTile(const TileRect& tile, int bands) {
 void HiddenFacePicture::OutputRows(const TileRect& tile, int yFrom, int yTo) {
     const int W = tile.right - tile.left;
     for (int y = yFrom; y < yTo; ++y) {
-        const std::int32_t* cell =
-            buffer_.triangle.data() + static_cast<std::size_t>(y - tile.top) * W - tile.left;
-        std::int32_t cur = -1;
-        int start = 0, last = 0;
-        for (int x = tile.left; x < tile.right; ++x) {
-            const std::int32_t i = cell[x];
-            if (i >= 0) {
-                if (cur < 0) {
-                    cur = i;
-                    start = x;
-                } else if (i != cur) {
-                    FillRun(cur, start, last, y);
-                    cur = i;
-                    start = x;
-                }
-                last = x;
-                if (x == tile.right - 1) FillRun(cur, start, x, y);
-            } else if (cur >= 0) {
-                FillRun(cur, start, last, y);
-                cur = -1;
-            }
+        const std::size_t row = static_cast<std::size_t>(y - tile.top) * static_cast<std::size_t>(W);
+        // A pixel some triangle reached has a depth of at least 1; only there is its triangle
+        // number meaningful.
+        const std::int32_t* cell = buffer_.triangle.get() + row - tile.left;
+        const std::uint16_t* written = buffer_.depth.get() + row - tile.left;
+        int x = tile.left;
+        while (x < tile.right) {
+            while (x < tile.right && written[x] == 0) ++x;
+            if (x == tile.right) break;
+            const std::int32_t cur = cell[x];
+            const int start = x;
+            while (x < tile.right && written[x] != 0 && cell[x] == cur) ++x;
+            FillRun(cur, start, x - 1, y);
         }
     }
 }
