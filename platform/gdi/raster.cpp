@@ -264,9 +264,14 @@ void FillPolygon(Raster& r, const POINT* pts, std::size_t n, int fillMode, std::
     minY = std::max<std::int64_t>(minY, 0);
     maxY = std::min<std::int64_t>(maxY, r.Height());
     if (minY >= maxY) return;
-    // The edges that are not horizontal, top end first.
+    // The edges that are not horizontal, top end first. Where an edge crosses a row's centre,
+    // the first pixel whose centre is at or right of it is ceil(num / d) with
+    // num = (2 ax - 1) ey + (2 y + 1 - 2 ay) ex and d = 2 ey; from row to row num grows by
+    // 2 ex, so the quotient is stepped exactly with num = x d - s, 0 <= s < d, not divided.
     struct Edge {
-        std::int64_t ax, ay, by, ex, ey;
+        std::int64_t ay, by;
+        std::int64_t x, s;    // the crossing at the current row, and the remainder above
+        std::int64_t d, dq, dr;  // 2 ex = dq d + dr, 0 <= dr < d
         int dir;
     };
     struct Crossing {
@@ -296,21 +301,43 @@ void FillPolygon(Raster& r, const POINT* pts, std::size_t n, int fillMode, std::
             std::swap(a, b);
             dir = -1;
         }
-        edges[edgeCount++] = Edge{a.x, a.y, b.y, static_cast<std::int64_t>(b.x) - a.x,
-                                  static_cast<std::int64_t>(b.y) - a.y, dir};
+        const std::int64_t ex = static_cast<std::int64_t>(b.x) - a.x;
+        const std::int64_t ey = static_cast<std::int64_t>(b.y) - a.y;
+        Edge e{a.y, b.y, 0, 0, 2 * ey, FloorDiv(2 * ex, 2 * ey), 0, dir};
+        e.dr = 2 * ex - e.dq * e.d;
+        // The first row the edge is met on.
+        const std::int64_t y = std::max<std::int64_t>(a.y, minY);
+        const std::int64_t num = (2 * static_cast<std::int64_t>(a.x) - 1) * ey + (2 * y + 1 - 2 * a.y) * ex;
+        e.x = CeilDiv(num, e.d);
+        e.s = e.x * e.d - num;
+        edges[edgeCount++] = e;
     }
     for (std::int64_t y = minY; y < maxY; ++y) {
         std::size_t count = 0;
         for (std::size_t i = 0; i < edgeCount; ++i) {
-            const Edge& e = edges[i];
+            Edge& e = edges[i];
             if (y < e.ay || y >= e.by) continue;
-            // First pixel whose centre is at or right of the edge at this row's centre.
-            const std::int64_t num = (2 * e.ax - 1) * e.ey + (2 * y + 1 - 2 * e.ay) * e.ex;
-            crossings[count++] = {CeilDiv(num, 2 * e.ey), e.dir};
+            crossings[count++] = {e.x, e.dir};
+            e.x += e.dq;
+            e.s -= e.dr;
+            if (e.s < 0) {
+                e.s += e.d;
+                ++e.x;
+            }
         }
-        // Crossings at the same x give the same spans in either order.
-        std::sort(crossings, crossings + count,
-                  [](const Crossing& p, const Crossing& q) { return p.x < q.x; });
+        // In order of x (crossings at the same x give the same spans in either order); a few
+        // are sorted by insertion.
+        if (count <= Small) {
+            for (std::size_t i = 1; i < count; ++i) {
+                const Crossing c = crossings[i];
+                std::size_t j = i;
+                for (; j > 0 && c.x < crossings[j - 1].x; --j) crossings[j] = crossings[j - 1];
+                crossings[j] = c;
+            }
+        } else {
+            std::sort(crossings, crossings + count,
+                      [](const Crossing& p, const Crossing& q) { return p.x < q.x; });
+        }
         if (fillMode == WINDING) {
             int winding = 0;
             for (std::size_t i = 0; i + 1 < count; ++i) {
