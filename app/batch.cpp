@@ -10,17 +10,15 @@
 #include <sstream>
 
 #include "files/file_names.h"
-#include "files/plot_output.h"
-#include "hiddenline/line_picture.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
-#include "shell/app_state.h"
-#include "shell/command_handlers.h"
-#include "shell/command_ids.h"
+#include "shell/file_commands.h"
 #include "shell/main_window.h"
-#include "shell/menus.h"
+#include "shell/recovery.h"
 #include "shell/unsaved_changes.h"
-#include "view/draw_picture.h"
+#include "ui/command_ids.h"
+#include "ui/display_modes.h"
+#include "ui/window_chrome.h"
 #include "view/viewing.h"
 
 #ifndef TESMO_VERSION
@@ -71,38 +69,6 @@ bool ParseView(const std::string& text, float& rho, float& theta, float& phi) {
            ParseFloat(text.substr(b + 1), phi) && rho > 0;
 }
 
-struct ModeInfo {
-    const char* name;
-    std::int16_t mode;
-    int command;
-};
-constexpr ModeInfo Modes[] = {
-    {"wire", ModeWireFrame, CmdWireFrame},
-    {"hidden-lines", ModeHiddenLines, CmdHiddenLines},
-    {"hidden-faces", ModeHiddenFaces, CmdHiddenFaces},
-    {"painter", ModePainter, CmdPainter},
-    {"grid-box", ModeGridBox, CmdGridBox},
-};
-
-const ModeInfo* FindMode(const std::string& name) {
-    for (const ModeInfo& m : Modes)
-        if (name == m.name) return &m;
-    return nullptr;
-}
-
-// Whether a display mode is part of this build; the grid box needs its dialog unless the file
-// has no faces (then Open shows the grid box by itself).
-bool ModeAvailable(std::int16_t mode) {
-    switch (mode) {
-        case ModeWireFrame: return true;
-        case ModeHiddenLines: return HiddenLinesAvailable();
-        case ModePainter:
-        case ModeHiddenFaces: return FacePictureAvailable();
-        case ModeGridBox: return FindDialogTemplate("NEWBOX") != nullptr;
-        default: return false;
-    }
-}
-
 // The headless host as batch mode uses it: every message box is shown on standard error and
 // answered with its default button, except the question whether to overwrite a file, which
 // the user answered by naming the output.
@@ -129,7 +95,6 @@ public:
     }
 
     int Run() {
-        if (!CheckBuild()) return 1;
         SetBatchMode(true);   // no user: nothing is asked, and a failed drawing fails the run
         if (StartProgram(nullptr, SW_SHOWNORMAL) == nullptr) return Fail("cannot create the main window");
         host_.accelerators = ProgramAccelerators();
@@ -162,19 +127,6 @@ public:
     }
 
 private:
-    bool CheckBuild() {
-        const ModeInfo* mode = FindMode(options_.mode);
-        if (mode->mode != ModeGridBox && !ModeAvailable(mode->mode)) {
-            Complain("display mode " + options_.mode + " is not part of this build yet");
-            return false;
-        }
-        if (!options_.dxf.empty() && !DxfExportAvailable()) {
-            Complain("DXF export is not part of this build yet");
-            return false;
-        }
-        return true;
-    }
-
     void Complain(const std::string& text) { err_ << "tesmo: " << text << '\n'; }
     int Fail(const std::string& text) {
         Complain(text);
@@ -217,16 +169,12 @@ private:
     }
 
     bool SwitchMode() {
-        const ModeInfo* mode = FindMode(options_.mode);
-        if (appState.DisplayMode == mode->mode) return true;
-        if (!ModeAvailable(mode->mode)) {
-            Complain("display mode " + options_.mode + " is not part of this build yet");
-            return false;
-        }
+        const DisplayModeInfo* mode = DisplayModeByName(options_.mode);
+        if (displayState.DisplayMode == mode->mode) return true;
         if (mode->mode == ModeGridBox)
             host_.OnDialog("NEWBOX", [](HeadlessHost::DialogDriver& d) { d.Ok(); });
         Command(mode->command);
-        if (appState.DisplayMode != mode->mode) {
+        if (displayState.DisplayMode != mode->mode) {
             Complain("could not switch to display mode " + options_.mode);
             return false;
         }
@@ -234,11 +182,6 @@ private:
     }
 
     bool ExportHpgl() {
-        if (appState.DisplayMode != ModeWireFrame && !HiddenLinesAvailable()) {
-            Complain("HP-GL export from this display mode needs hidden lines, which are not "
-                     "part of this build yet");
-            return false;
-        }
         const std::size_t shown = host_.messageBoxes.size();
         host_.AnswerFileDialog(options_.hpgl);
         Command(CmdExportHpgl);
@@ -310,8 +253,8 @@ std::string UsageText() {
            "  --dxf OUT.dxf       the object as a DXF file (File | Export DXF)\n"
            "  --save OUT.dat      the object as a 3D data file (File | Save as)\n"
            "Messages the program shows are printed to standard error as \"caption: text\".\n"
-           "Exit status: 0 success, 1 failure (file not read or written, fatal error, mode or\n"
-           "output not available), 2 bad command line.\n";
+           "Exit status: 0 success, 1 failure (file not read or written, fatal error),\n"
+           "2 bad command line.\n";
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -361,7 +304,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         if (a == "--import") {
             o.imports.push_back(v);
         } else if (a == "--mode") {
-            if (FindMode(v) == nullptr) return error("unknown display mode " + v);
+            if (DisplayModeByName(v) == nullptr) return error("unknown display mode " + v);
             o.mode = v;
         } else if (a == "--size") {
             if (!ParseSize(v, o.width, o.height))

@@ -2,8 +2,8 @@
 //
 // Batch mode runs the program on the headless host and drives it as a user would (the menu
 // commands with their file dialogs answered by the names given), then exits:
-//   0 success, 1 a file could not be read or written, a FatalError ended the run, or a mode or
-//   output is not part of this build; 2 a bad command line.
+//   0 success, 1 a file could not be read or written or a FatalError ended the run; 2 a bad
+//   command line.
 #pragma once
 
 #include <iosfwd>

@@ -18,7 +18,7 @@ int RunDesktop(int argc, char** argv, const std::string& file) {
     (void)argc;
     (void)argv;
     (void)file;
-    std::cerr << "tesmo: the desktop host is not part of this build; use --batch (see "
+    std::cerr << "tesmo: this tesmo was built without the desktop program; use --batch (see "
                  "tesmo --help)\n";
     return 1;
 #endif

@@ -1,12 +1,5 @@
 # Helpers shared by the folders' CMakeLists.txt files.
 
-# Adds a folder when it has a CMakeLists.txt (folders appear as the program grows).
-macro(tesmo_add_subdirectory dir)
-  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-    add_subdirectory(${dir})
-  endif()
-endmacro()
-
 # Adds sources (relative to the calling folder) to the program library `tesmo_program`.
 function(tesmo_program_sources)
   foreach(src ${ARGN})
@@ -19,12 +12,8 @@ endfunction()
 # toolkit-free platform core only.
 function(tesmo_create_program_library)
   get_property(srcs GLOBAL PROPERTY TESMO_PROGRAM_SOURCES)
-  if(srcs)
-    add_library(tesmo_program STATIC ${srcs})
-    if(TARGET tesmo_platform_core)
-      target_link_libraries(tesmo_program PUBLIC tesmo_platform_core)
-    endif()
-  endif()
+  add_library(tesmo_program STATIC ${srcs})
+  target_link_libraries(tesmo_program PUBLIC tesmo_platform_core)
 endfunction()
 
 # tesmo_add_test(NAME name SOURCES a.cpp b.cpp [LIBS lib ...])
@@ -42,17 +31,6 @@ function(tesmo_add_test)
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data-home")
 endfunction()
-
-# Adds every child folder of the calling folder that has a CMakeLists.txt, in name order.
-macro(tesmo_add_all_subdirectories)
-  file(GLOB _tesmo_children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
-  list(SORT _tesmo_children)
-  foreach(_tesmo_child ${_tesmo_children})
-    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${_tesmo_child})
-      tesmo_add_subdirectory(${_tesmo_child})
-    endif()
-  endforeach()
-endmacro()
 
 # tesmo_add_fuzzer(NAME name SOURCES a.cpp [LIBS lib ...] CORPUS dir [SECONDS n])
 # A libFuzzer target, and a CTest test that runs it for a bounded time on its seed corpus

@@ -19,7 +19,6 @@
 #include "model/model_store.h"
 #include "model/point_list.h"
 #include "platform/platform.h"
-#include "view/face_picture.h"
 #include "view/viewing.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -123,9 +122,9 @@ std::string FormatDataFile() {
     return out;
 }
 
-void WriteDataFile(const std::string& requestedName) {
+bool WriteDataFile(const std::string& requestedName) {
     const std::string name = AddDefaultExtension(requestedName, ".DAT");
-    if (!ConfirmOverwrite(name)) return;
+    if (!ConfirmOverwrite(name)) return false;
 
     // The new contents go to a fresh file beside the old one, which is replaced only when the
     // new one is complete: a full disk or an I/O error must not cost the user the saved model.
@@ -141,7 +140,7 @@ void WriteDataFile(const std::string& requestedName) {
     if (kind != std::filesystem::file_type::regular &&
         kind != std::filesystem::file_type::not_found) {
         ShowError("Cannot open file " + name);
-        return;
+        return false;
     }
     std::filesystem::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
@@ -149,7 +148,7 @@ void WriteDataFile(const std::string& requestedName) {
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
         ShowError("Cannot open file " + name);
-        return;
+        return false;
     }
     // Keep the permissions of the file being replaced; a new file gets the usual ones.
     struct stat old {};
@@ -172,6 +171,7 @@ void WriteDataFile(const std::string& requestedName) {
         ShowError("Cannot write file " + name);
     }
     SetCursor(previous);
+    return ok;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -423,7 +423,6 @@ int Reader::Run() {
         }
     }
 
-    viewState.ForceRecompute = 1;
     if (import_) {
         ComputeBoundingBox(false);
         viewDistance_ = DefaultViewDistance();
@@ -431,14 +430,10 @@ int Reader::Run() {
     return 0;
 }
 
-// Both ways of reading start from the default viewing angles, whether the read succeeds or not.
 void StartReading(int mode) {
     if (mode != LoadModeOpen && mode != LoadModeImport) {
         throw FatalError("Program error 9 (please contact author)");
     }
-    viewpoint.theta = 20.0f;
-    viewpoint.phi = 70.0f;
-    PainterWarned = 0;  // a new object earns the painter's warning again
 }
 
 }  // namespace

@@ -14,14 +14,16 @@ constexpr int LoadModeImport = 11;
 
 // Writes the whole model to `name` (".DAT" added when it has no extension), asking first when
 // the file exists. The file is replaced only once the new contents are completely written.
-// Failures are reported to the user.
-void WriteDataFile(const std::string& name);
+// Failures are reported to the user. Returns whether the file now holds the model (false also
+// when the user declined to overwrite).
+bool WriteDataFile(const std::string& name);
 
 // Reads `name` (".DAT" added when it has no extension). Open replaces the model; Import merges
 // the file behind it with vertex numbers, faces and groups renumbered, and leaves the imported
-// vertices selected. Sets `viewDistance` to the default viewing distance of the new extent and
-// resets the viewing angles. Returns 0 on success, 1 on failure (reported in a message box owned
-// by `window`); after a failure the model is consistent. Any other mode raises FatalError.
+// vertices selected. Sets `viewDistance` to the default viewing distance of the new extent.
+// Returns 0 on success, 1 on failure (reported in a message box owned by `window`); after a
+// failure the model is consistent. Any other mode raises FatalError. The caller starts the view
+// afresh (angles, view recomputation), which the reader leaves alone.
 int LoadDataFile(HWND window, const std::string& name, int mode, float& viewDistance);
 
 // LoadDataFile on a file's contents already in memory (no "Cannot open file" case).

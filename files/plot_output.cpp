@@ -6,13 +6,9 @@
 #include "files/file_names.h"
 #include "model/model_store.h"
 #include "platform/platform.h"
-#include "shell/app_state.h"
-#include "shell/command_ids.h"
-#include "shell/menus.h"
 #include "view/viewing.h"
 
-std::int16_t HpglPending = 0;
-std::int16_t PrintPending = 0;
+PlotRequests plotRequests;
 
 namespace {
 
@@ -25,18 +21,8 @@ struct PrinterOutput {
 };
 PrinterOutput printer;
 
-// The classic filter string: every bar becomes a zero byte.
-std::string FileFilter(std::string_view text) {
-    std::string filter(text);
-    const char separator = filter.back();
-    for (char& c : filter)
-        if (c == separator) c = '\0';
-    return filter;
-}
-
 void OpenHpglFile(HWND owner) {
-    const std::string name = AddDefaultExtension(appState.ExportFileName, ".PLT");
-    SetNameBuffer(appState.ExportFileName, name);
+    const std::string& name = plotRequests.hpglFileName;
     if (!ConfirmOverwrite(name)) return;
     // Binary mode: the line end is written as the program's text files have it (CR LF).
     hpglStream = std::fopen(name.c_str(), "wb");
@@ -53,12 +39,12 @@ void OpenPrinterPage(HWND owner) {
     pd.Flags = PD_RETURNDC;
     if (!PrintDlg(&pd) || pd.hDC == nullptr) {
         MessageBox(owner, "Print attempt failed", "Error", MB_OK);
-        PrintPending = 0;
+        plotRequests.PrintPending = 0;
         return;
     }
     HDC dc = pd.hDC;
     DOCINFO doc;
-    doc.lpszDocName = appState.FileTitle;
+    doc.lpszDocName = plotRequests.documentName.c_str();
     StartDoc(dc, &doc);
     StartPage(dc);
 
@@ -85,20 +71,6 @@ void ClosePrinterPage() {
     DeleteObject(printer.pen);
     DeleteDC(printer.dc);
     printer = PrinterOutput{};
-}
-
-// Export HPGL and Print leave every display mode but wire frame for hidden lines: only line
-// pictures are plotted.
-void SwitchToLinePicture() {
-    if (appState.DisplayMode == ModeWireFrame) return;
-    if (appState.DisplayMode == ModeGridBox) viewState.PrevRho = 0;
-    appState.DisplayMode = ModeHiddenLines;
-    CheckDisplayMode(CmdHiddenLines);
-    appState.LastAction = ActionDrawnHiddenLines;
-}
-
-void InvalidateOwner(HWND owner) {
-    InvalidateRect(owner != nullptr ? owner : GetMainWindow(), nullptr, true);
 }
 
 }  // namespace
@@ -141,43 +113,22 @@ void PlotEdge(HDC surface, int a, int b) {
 }
 
 void BeginPlotOutputs(HWND owner) {
-    if (HpglPending != 0 && hpglStream == nullptr) OpenHpglFile(owner);
-    if (PrintPending != 0 && printer.dc == nullptr) OpenPrinterPage(owner);
+    if (plotRequests.HpglPending != 0 && hpglStream == nullptr) OpenHpglFile(owner);
+    if (plotRequests.PrintPending != 0 && printer.dc == nullptr) OpenPrinterPage(owner);
 }
 
 void EndPlotOutputs() {
-    HpglPending = 0;
+    plotRequests.HpglPending = 0;
     if (hpglStream != nullptr) std::fclose(hpglStream);
     hpglStream = nullptr;
-    PrintPending = 0;
+    plotRequests.PrintPending = 0;
     ClosePrinterPage();
+}
+
+void ResetPlotRequests() {
+    EndPlotOutputs();
+    plotRequests = PlotRequests{};
 }
 
 bool HpglOutputOpen() { return hpglStream != nullptr; }
 bool PrinterOutputOpen() { return printer.dc != nullptr; }
-
-void ExportHpglCommand(HWND owner) {
-    const std::string filter = FileFilter("HP-GL image (*.plt)|*.plt||");
-    SetNameBuffer(appState.ExportFileName, ReplaceExtension(appState.FileTitle, ".plt"));
-    OPENFILENAME ofn;
-    ofn.hwndOwner = owner;
-    ofn.lpstrFilter = filter.c_str();
-    ofn.nFilterIndex = 1;
-    ofn.lpstrFile = appState.ExportFileName;
-    ofn.nMaxFile = FileNameBufferSize;
-    ofn.lpstrFileTitle = appState.FileTitle;
-    ofn.nMaxFileTitle = FileNameBufferSize;
-    if (!GetSaveFileName(&ofn)) return;
-
-    appState.LastAction = ActionHpglRequested;
-    SwitchToLinePicture();
-    HpglPending = 1;
-    InvalidateOwner(owner);
-}
-
-void PrintCommand(HWND owner) {
-    EnableUndo(false);
-    SwitchToLinePicture();
-    PrintPending = 1;
-    InvalidateOwner(owner);
-}

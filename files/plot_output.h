@@ -1,7 +1,8 @@
 // The pen output of line pictures: every stroke of a wire-frame or hidden-line drawing goes to
 // the screen and, while they are open, to an HP-GL plot file and to a printer page. Export HPGL
-// and Print only note the request and ask for a redraw; the next line drawing opens the outputs
-// (BeginPlotOutputs), draws through PlotTo and closes them (EndPlotOutputs).
+// and Print (shell/file_commands.h) only note the request in plotRequests and ask for a redraw;
+// the next line drawing opens the outputs (BeginPlotOutputs), draws through PlotTo and closes
+// them (EndPlotOutputs).
 //
 // HP-GL file: "IN;SP1;" and a line end, then "PU;PA%d,%d;" (pen up to) and "PD;PA%d,%d;" (pen
 // down to) with no separators; logical (x, y) is written as ((x + 16002) / 5, (y + 16002) / 5)
@@ -11,12 +12,23 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/gdi/gdi.h"
 
-// Set by the commands, cleared by EndPlotOutputs (PrintPending also when no printer was had).
-extern std::int16_t HpglPending;
-extern std::int16_t PrintPending;
+// What the next line drawing is to plot. Set by the commands, cleared by EndPlotOutputs
+// (PrintPending also when no printer was had).
+struct PlotRequests {
+    std::int16_t HpglPending = 0;
+    std::int16_t PrintPending = 0;
+    std::string hpglFileName;   // the plot file, its extension already added
+    std::string documentName;   // the printed document's name
+};
+
+extern PlotRequests plotRequests;
+
+// Forgets the requests and closes any output left open.
+void ResetPlotRequests();
 
 // Moves (down false) or draws (down true) to logical (x, y) on `surface` and on the open
 // outputs. On the surface a drawn stroke also sets its end pixel black.
@@ -25,9 +37,9 @@ void PlotTo(bool down, HDC surface, std::int16_t x, std::int16_t y);
 // in use draw nothing.
 void PlotEdge(HDC surface, int a, int b);
 
-// Opens the pending outputs: the HP-GL file named by the last Export HPGL (".PLT" added when it
-// has no extension; asks before overwriting) and the printer page (the printer dialog, owned by
-// `owner`). Failures are shown to the user and the picture goes to the screen only.
+// Opens the pending outputs: the HP-GL file plotRequests.hpglFileName (asks before overwriting)
+// and the printer page (the printer dialog, owned by `owner`). Failures are shown to the user and
+// the picture goes to the screen only.
 void BeginPlotOutputs(HWND owner);
 // Closes the open outputs and clears both flags.
 void EndPlotOutputs();
@@ -38,9 +50,3 @@ bool PrinterOutputOpen();
 
 // A logical coordinate in plotter units: (v + 16002) / 5, the sum wrapping in 16 bits.
 std::int16_t ToPlotterUnits(std::int16_t v);
-
-// The commands (dispatched by the main window for 1014 Export HPGL and 1025 Print): choose the
-// plot file name (Export HPGL), switch any mode but wire frame to hidden lines, set the pending
-// flag and invalidate the main window so that the next redraw produces the output.
-void ExportHpglCommand(HWND owner);
-void PrintCommand(HWND owner);

@@ -7,8 +7,7 @@
 
 #include "model/fatal_error.h"
 #include "model/model_store.h"
-
-bool hiddenLineCandidateIndex = true;
+#include "model/test_limits.h"
 
 namespace {
 
@@ -262,7 +261,7 @@ void CandidateIndex::Gather(const ScreenGrid& grid, std::int32_t x1, std::int32_
     // pieces: the picture is the same. Otherwise a wider margin is tried, then none.
     for (const std::int32_t margin : Margins) {
         if (!filter && margin != NoMargin) continue;
-        if (margin == Margins[0] && hiddenLineCandidateIndex) {
+        if (margin == Margins[0] && testLimits.hiddenLineCandidateIndex) {
             if (!GatherNear(walk, xlo, xhi, ylo, yhi, margin, scratch, candidates)) return;
             continue;
         }

@@ -78,7 +78,3 @@ private:
     std::int32_t xmin_ = 0, ymin_ = 0;
     std::vector<Level> levels_;
 };
-
-// Tests only: false gathers by walking the cells' lists with the box test, as before the fine
-// grid (the strokes must be the same).
-extern bool hiddenLineCandidateIndex;

@@ -11,27 +11,23 @@
 
 #include "files/plot_output.h"
 #include "hiddenline/candidate_index.h"
-#include "hiddenline/line_picture.h"
 #include "hiddenline/segment_test.h"
 #include "model/fatal_error.h"
 #include "model/model_store.h"
+#include "model/test_limits.h"
 #include "platform/platform.h"
-#include "shell/app_state.h"
-#include "shell/menus.h"
+#include "ui/window_chrome.h"
 #include "view/drawing_threads.h"
+#include "view/escape_poll.h"
+#include "view/screen_turn.h"
 #include "view/triangulate.h"
 #include "view/viewing.h"
-
-ZoomRectangle zoomRectangle;
-std::size_t edgeSetGrowthLimit = 0;
-bool hiddenLineCandidateFilter = true;
 
 namespace {
 
 constexpr std::int32_t EdgeSetStep = 2048;
 constexpr std::int32_t CompactionInterval = 500;
 constexpr std::int32_t CandidateStep = 500;
-constexpr const char* EscapeHint = "Press Esc to return to wire-frame mode";
 
 HWND edgeSetOwner = nullptr;  // owner of the message when the edge set cannot grow
 
@@ -85,7 +81,7 @@ void AddEdge(segsettype& set, std::int16_t a, std::int16_t b) {
     if (added) {
         if (set.count == set.capacity) {
             const std::int32_t grown = set.capacity + EdgeSetStep;
-            if (edgeSetGrowthLimit != 0 && static_cast<std::size_t>(grown) > edgeSetGrowthLimit)
+            if (testLimits.edgeSetGrowth != 0 && static_cast<std::size_t>(grown) > testLimits.edgeSetGrowth)
                 EdgeSetCannotGrow();
             try {
                 set.entries.resize(static_cast<std::size_t>(grown));
@@ -181,9 +177,9 @@ struct HiddenLineDrawing {
     std::vector<SegmentTriangle> prepared;
     std::vector<SegmentEnd> ends;    // by vertex number: a segment end at that vertex
     SegmentTestInputs inputs;
-    bool filter = true;              // hiddenLineCandidateFilter at the start
-    bool zoomed = false;             // a zoomed mapping is shown: edges beside `zoom` are skipped
-    ZoomRectangle zoom;
+    bool filter = true;              // testLimits.hiddenLineCandidateFilter at the start
+    bool zoomed = false;             // a zoomed mapping is shown: edges beside the zoom are skipped
+    std::int16_t zoomLeft = 0, zoomRight = 0, zoomBottom = 0, zoomTop = 0;
 
     void Reset() { *this = HiddenLineDrawing{}; }
 };
@@ -354,9 +350,12 @@ int PrepareEdgeTests(HiddenLineDrawing& d, HDC surface) {
     d.inputs.minLength = static_cast<std::int16_t>(pixel.x);
     d.inputs.surface = surface;
     d.inputs.view = viewState;
-    d.filter = hiddenLineCandidateFilter;
+    d.filter = testLimits.hiddenLineCandidateFilter;
     d.zoomed = viewState.NormalView == 0;
-    d.zoom = zoomRectangle;
+    d.zoomLeft = viewState.ZoomLeft;
+    d.zoomRight = viewState.ZoomRight;
+    d.zoomBottom = viewState.ZoomBottom;
+    d.zoomTop = viewState.ZoomTop;
     if (d.edges.pending > 0 || !d.edges.sorted) CompactEdges(d.edges);
     SetStatusTitle(EscapeHint);
     return 0;
@@ -369,9 +368,8 @@ int TestEdge(const HiddenLineDrawing& d, EdgeTester& tester, std::int32_t i) {
     const SegmentEnd& A = d.ends[static_cast<std::size_t>(key & 0xFFFF)];
     const SegmentEnd& B = d.ends[static_cast<std::size_t>(key >> 16)];
     if (d.zoomed) {
-        const ZoomRectangle& z = d.zoom;
-        if ((A.x < z.ZoomLeft && B.x < z.ZoomLeft) || (A.x > z.ZoomRight && B.x > z.ZoomRight) ||
-            (A.y < z.ZoomBottom && B.y < z.ZoomBottom) || (A.y > z.ZoomTop && B.y > z.ZoomTop))
+        if ((A.x < d.zoomLeft && B.x < d.zoomLeft) || (A.x > d.zoomRight && B.x > d.zoomRight) ||
+            (A.y < d.zoomBottom && B.y < d.zoomBottom) || (A.y > d.zoomTop && B.y > d.zoomTop))
             return 0;
     }
 
@@ -391,8 +389,8 @@ int TestEdge(const HiddenLineDrawing& d, EdgeTester& tester, std::int32_t i) {
     return DrainSegmentStack(tester.work);
 }
 
-// Whether the drawing goes on before edge i: not once Esc was pressed or the mode changed.
-bool EdgeTestsGoOn() { return appState.DisplayMode == ModeHiddenLines && !EscapePressed(); }
+// Whether the drawing goes on before the next edge: not once Esc was pressed.
+bool EdgeTestsGoOn() { return !StopRequested(); }
 
 // The edges tested one after the other, each drawn as soon as it is tested.
 int TestEdgesInTurn(const HiddenLineDrawing& d) {
@@ -566,8 +564,6 @@ private:
 };
 
 }  // namespace
-
-bool HiddenLinesAvailable() { return true; }
 
 int DrawHiddenLines(HWND owner, HDC surface) {
     HiddenLineDrawing drawing;

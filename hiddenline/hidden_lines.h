@@ -1,5 +1,4 @@
-// The hidden-line mode of the line-picture driver (DrawHiddenLines, declared with the driver in
-// hiddenline/line_picture.h).
+// The hidden-line mode of the line-picture driver.
 //
 // Every face that faces the eye is split into triangles that share the plane of their face;
 // every edge of such a face is collected once; then each edge is tested, as a screen segment,
@@ -17,12 +16,10 @@
 #include "hiddenline/screen_grid.h"
 #include "platform/types.h"
 
-// The zoomed region of the picture in logical units, set by the zoom command. While a zoomed
-// mapping is shown (viewState.NormalView == 0) edges wholly on one side of it are skipped.
-struct ZoomRectangle {
-    std::int16_t ZoomLeft = 0, ZoomRight = 0, ZoomBottom = 0, ZoomTop = 0;
-};
-extern ZoomRectangle zoomRectangle;
+// Draws the hidden-line picture between the line-picture driver's start and end
+// (hiddenline/line_picture.h) and frees what it made before returning. Returns 0 when done or
+// interrupted, 1 when an internal check failed; may raise FatalError.
+int DrawHiddenLines(HWND owner, HDC surface);
 
 // The set of edges to draw: one 32-bit key per edge, the smaller vertex number in the low 16
 // bits, the larger in the high 16 bits.
@@ -46,14 +43,6 @@ void AddEdge(segsettype& set, std::int16_t a, std::int16_t b);
 std::int32_t CompactEdges(segsettype& set);
 // Frees the keys.
 void FreeEdges(segsettype& set);
-
-// Tests only: the edge set fails to grow beyond this many keys, as if memory had run out
-// (0: no limit).
-extern std::size_t edgeSetGrowthLimit;
-
-// Tests only: false gathers every triangle of the edge's cells as candidate, without leaving
-// out those that the segment test would certainly pass over (the picture must not change).
-extern bool hiddenLineCandidateFilter;
 
 // Gives the L triangles of one face in `buffer` (three vertex numbers each) their plane: the
 // plane of the first of triangles L/2..L-1 that turns counter-clockwise on the screen (else the

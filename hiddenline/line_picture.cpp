@@ -3,14 +3,10 @@
 #include <cstdlib>
 
 #include "files/plot_output.h"
-#include "hiddenline/screen_grid.h"
+#include "hiddenline/hidden_lines.h"
 #include "model/model_store.h"
 #include "platform/platform.h"
-#include "shell/app_state.h"
-#include "shell/command_ids.h"
-#include "shell/menus.h"
-
-std::uint32_t escapePollCount = 0;
+#include "ui/display_modes.h"
 
 namespace {
 
@@ -56,29 +52,4 @@ void DrawWireFrame(HDC surface) {
         }
         if (e[0] > 0) PlotEdge(surface, std::abs(e[n - 1]), e[0]);
     }
-}
-
-int EscapableScreenTurn::operator()(std::int16_t a, std::int16_t b, std::int16_t c) {
-    if (stopped_) return 0;
-    if (++calls_ % EscapeCheckInterval == 0 && EscapePressed()) {
-        stopped_ = true;
-        return 0;
-    }
-    return ScreenTurn(a, b, c);
-}
-
-bool EscapePressed() {
-    ++escapePollCount;
-    if (escapePollCount % 32 != 0) return false;
-    HWND main = GetMainWindow();
-    if (main == nullptr) return false;
-    MSG msg;
-    if (!PeekMessage(&msg, main, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) return false;
-    if (msg.wParam != static_cast<WPARAM>(VK_ESCAPE)) return false;
-
-    MessageBox(main, "Back to wire-frame mode", "", MB_OK);
-    appState.DisplayMode = ModeWireFrame;
-    CheckDisplayMode(CmdWireFrame);
-    InvalidateRect(main, nullptr, true);
-    return true;
 }

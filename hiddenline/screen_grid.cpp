@@ -5,10 +5,10 @@
 
 #include "model/fatal_error.h"
 #include "model/model_store.h"
+#include "model/test_limits.h"
 #include "platform/message_box.h"
 #include "view/viewing.h"
 
-std::int32_t gridCellTestLimit = 0;
 bool unexpectedSituationReported = false;
 
 void CreateGridCells(ScreenGrid& grid, int n, std::int32_t capacity) {
@@ -63,26 +63,12 @@ std::int32_t GridRowStart(const ScreenGrid& grid, std::int32_t r) {
     return Mul32(r, grid.gridHeight) / grid.N + grid.gridYMin;
 }
 
+void ResetScreenGrid() { unexpectedSituationReported = false; }
+
 void ReportUnexpectedSituation() {
     if (unexpectedSituationReported) return;
     unexpectedSituationReported = true;
     MessageBox(viewState.owner, "Unexpected situation", "", MB_OK);
-}
-
-int ScreenTurn(std::int16_t a, std::int16_t b, std::int16_t c) {
-    const VertexInfo& A = vertexTable.info[a];
-    const VertexInfo& B = vertexTable.info[b];
-    const VertexInfo& C = vertexTable.info[c];
-    const std::int32_t d = Sub32(Mul32(B.screenX - A.screenX, C.screenY - A.screenY),
-                                 Mul32(B.screenY - A.screenY, C.screenX - A.screenX));
-    if (d < -250) return -1;
-    if (d > 250) return 1;
-    return 0;
-}
-
-PolygonPoint ScreenPoint(std::int16_t v) {
-    const VertexInfo& info = vertexTable.info[v];
-    return PolygonPoint{info.screenX, info.screenY};
 }
 
 namespace {
@@ -91,7 +77,7 @@ void AppendToCell(std::vector<std::int32_t>& cell, std::int32_t t) {
     std::int32_t capacity = cell[0];
     const std::int32_t next = cell[1];
     if (next == capacity) {
-        const std::int32_t limit = gridCellTestLimit != 0 ? gridCellTestLimit : GridCellLimit;
+        const std::int32_t limit = testLimits.gridCell != 0 ? testLimits.gridCell : GridCellLimit;
         if (capacity > limit - GridCellStep) throw FatalError("Screen-list limit exceeded");
         capacity += GridCellStep;
         try {

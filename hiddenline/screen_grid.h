@@ -4,16 +4,14 @@
 // whose screen image touches it, so a segment or a pixel is only compared with the triangles of
 // the cells it meets. All coordinates here are the 16-bit logical screen coordinates of the
 // vertices (screenX, screenY, y upwards); all arithmetic on them is 32-bit integer arithmetic.
-//
-// Also here: the triangle and plane records of the triangle-based pictures, and ScreenTurn, the
-// orientation of three vertices on the screen.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
-#include "view/triangulate.h"
+#include "view/screen_turn.h"
+#include "view/triangle_records.h"
 
 constexpr int MaxGridSize = 10;            // storage is fixed for a 10 x 10 grid
 constexpr std::int32_t GridCellStep = 1024;  // words a full cell grows by
@@ -26,8 +24,6 @@ constexpr std::int32_t MaxTriangles = INT32_MAX / 64;
 // in front.
 constexpr std::int32_t GridCellLimit = MaxTriangles + GridCellStep;
 static_assert(GridCellLimit - 2 >= MaxTriangles && GridCellLimit <= INT32_MAX - GridCellStep);
-// Tests only: when not 0, the word limit of a cell instead of GridCellLimit.
-extern std::int32_t gridCellTestLimit;
 
 // The grid of one drawing (each picture keeps its own).
 struct ScreenGrid {
@@ -43,20 +39,6 @@ struct ScreenGrid {
     const std::vector<std::int32_t>& cell(int c, int r) const { return cells[c * MaxGridSize + r]; }
     // Back to a grid of no cells over no rectangle, its memory given back.
     void Reset() { *this = ScreenGrid{}; }
-};
-
-// The plane a*xe + b*ye + c*ze = h of a face in eye coordinates, (a, b, c) of length 1. The
-// triangles of one face share one record. `shade` is for the shaded pictures' own use.
-struct PlaneRecord {
-    double a = 0, b = 0, c = 0;
-    float h = 0;
-    std::int16_t shade = 0;
-};
-
-struct TriangleRecord {
-    std::int16_t V1 = 0, V2 = 0, V3 = 0;  // counter-clockwise on the screen, as triangulated
-    std::int16_t depthKey = 0;            // a mean of the corners' depth integers
-    PlaneRecord* plane = nullptr;
 };
 
 // Sets N (limited to 1..10) and creates every cell with `capacity` words (at least 2), empty.
@@ -85,18 +67,5 @@ int FillScreenGrid(ScreenGrid& grid, const TriangleRecord* table, std::int32_t n
 void ReportUnexpectedSituation();
 extern bool unexpectedSituationReported;
 
-// +1 when vertices a, b, c run counter-clockwise on the screen, -1 clockwise, 0 when nearly
-// collinear (twice the triangle's area within 250 square logical units).
-int ScreenTurn(std::int16_t a, std::int16_t b, std::int16_t c);
-// The logical screen position of a vertex, for the triangulation's ear search alongside
-// ScreenTurn (which keeps its promise there: its products are exact within 32767 units).
-PolygonPoint ScreenPoint(std::int16_t v);
-
-// 32-bit products as the picture's integer arithmetic forms them: wrapping instead of
-// overflowing, which only matters for coordinates saturated at the 16-bit limits.
-inline std::int32_t Mul32(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
-}
-inline std::int32_t Sub32(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
+// Forgets that an unexpected situation was reported.
+void ResetScreenGrid();

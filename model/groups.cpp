@@ -47,7 +47,7 @@ bool NewGroup(HWND owner) {
     if (nGroups < MaxVertexNumber) ++nGroups;
     bool made = false;
     if (PointList.selected <= 0) {
-        MessageBox(owner, "No points selected", "Error", MB_OK);
+        ShowNoPointsSelected(owner);
     } else {
         for (int i = 0; i < PointList.used; ++i) {
             const std::int16_t v = PointList.entries[i];

@@ -8,7 +8,9 @@
 #include <new>
 
 #include "model/axis_marks.h"
+#include "model/groups.h"
 #include "model/point_list.h"
+#include "model/test_limits.h"
 #include "platform/platform.h"
 
 VertexTable vertexTable;
@@ -20,7 +22,6 @@ std::int16_t nGroups = 0;
 std::int32_t vertexCapacity = 0, faceCapacity = 0, listCapacity = 0;
 bool tablesAllocated = false;
 GridBox gridBox;
-std::size_t tableGrowthLimit = 0;
 AxisMarks axisMarks;
 
 void RaiseOutOfMemory() { throw FatalError("Out of memory"); }
@@ -37,7 +38,7 @@ std::int64_t GrownCapacity(std::int32_t capacity, std::int32_t needed, std::int3
 template <typename T>
 void Resize(std::vector<T>& table, std::int64_t capacity) {
     if (capacity > INT32_MAX ||
-        (tableGrowthLimit != 0 && static_cast<std::size_t>(capacity) > tableGrowthLimit)) {
+        (testLimits.tableGrowth != 0 && static_cast<std::size_t>(capacity) > testLimits.tableGrowth)) {
         throw std::bad_alloc();
     }
     table.resize(static_cast<std::size_t>(capacity));
@@ -133,6 +134,17 @@ void TrimDeletedFaces() {
     while (nFaces > 0 && faceTable[nFaces - 1] < 0) --nFaces;
 }
 
+void TrimVertexSlots() {
+    int highest = 0;
+    for (int v = nVertexSlots - 1; v >= 1; --v) {
+        if (VertexInUse(v)) {
+            highest = v;
+            break;
+        }
+    }
+    if (nVertexSlots > highest + 1) nVertexSlots = static_cast<std::int16_t>(highest + 1);
+}
+
 void ClearModel(std::int16_t n) {
     SetClassCursor(IDC_WAIT);
     if (n > 0 && n <= nVertexSlots) {
@@ -154,6 +166,21 @@ void ClearModel(std::int16_t n) {
         vertexCapacity = faceCapacity = listCapacity = 0;
     }
     SetClassCursor(IDC_ARROW);
+}
+
+void ResetModel() {
+    // Tables grown before the first vertex was added are freed as well.
+    tablesAllocated = true;
+    ClearModel(0);
+    // A FatalError may leave counters behind without tables (the program would end).
+    nVertexSlots = 0;
+    nFaces = 0;
+    nGroups = 0;
+    gridBox = GridBox{};
+    axisMarks = AxisMarks{};
+    CurrentGroup = 0;
+    ClearPointList(PointList);
+    PointList = ListType{};
 }
 
 bool CompactVertexNumbers() {

@@ -65,10 +65,6 @@ extern std::int32_t vertexCapacity, faceCapacity, listCapacity;
 extern bool tablesAllocated;
 extern GridBox gridBox;
 
-// Tests only: a table whose new size would exceed this many elements fails to grow as if
-// memory had run out (0: no limit).
-extern std::size_t tableGrowthLimit;
-
 inline bool VertexInUse(int v) {
     return v >= 1 && v < nVertexSlots && vertexTable.info[v].group != VertexNotInUse;
 }
@@ -95,8 +91,16 @@ std::int32_t NextFreeListIndex();
 // empties the point list and clears both axis marks (nothing is redrawn).
 void ClearModel(std::int16_t n);
 
+// Puts the whole model back to how the program starts: no tables, no counts, no selection, no
+// marks, no current group, the grid box undefined.
+void ResetModel();
+
 // Drops deleted faces from the top of the face table (restores invariant A).
 void TrimDeletedFaces();
+
+// Lowers nVertexSlots to the highest vertex number in use + 1 (at least 1); never raises it, and
+// with no tables (0 slots) there is nothing to trim.
+void TrimVertexSlots();
 
 // Closes the gaps in the vertex numbering, renumbering faces, point list and marks. Returns
 // whether any gap was closed.

@@ -6,6 +6,7 @@
 
 #include "model/axis_marks.h"
 #include "model/model_store.h"
+#include "model/test_limits.h"
 #include "platform/platform.h"
 
 ListType PointList;
@@ -22,7 +23,7 @@ bool GrowPointList(ListType& list) {
     const int grown = std::min<int>(list.capacity + PointListStep, MaxPointListCapacity);
     if (grown <= list.capacity) return false;
     try {
-        if (tableGrowthLimit != 0 && static_cast<std::size_t>(grown) > tableGrowthLimit) {
+        if (testLimits.tableGrowth != 0 && static_cast<std::size_t>(grown) > testLimits.tableGrowth) {
             throw std::bad_alloc();
         }
         list.entries.resize(static_cast<std::size_t>(grown));
@@ -127,6 +128,8 @@ bool IsSelected(std::int16_t v) {
     }
     return false;
 }
+
+void ShowNoPointsSelected(HWND owner) { MessageBox(owner, "No points selected", "Error", MB_OK); }
 
 void DeselectAll(HWND window) {
     if (window != nullptr && selectionHooks.drawSelectionMarks) {

@@ -44,6 +44,9 @@ void ClearPointList(ListType& list);
 
 bool IsSelected(std::int16_t v);
 
+// The refusal of every command that needs a selection: "No points selected" (caption "Error").
+void ShowNoPointsSelected(HWND owner);
+
 // Empties the selection and forgets both axis marks. With a window, the selection markers and
 // the marks are first removed from it (through the hooks below).
 void DeselectAll(HWND window);

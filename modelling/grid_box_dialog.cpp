@@ -7,13 +7,13 @@
 
 #include "model/model_store.h"
 #include "modelling/dialog_fields.h"
-#include "shell/app_state.h"
-#include "shell/command_ids.h"
-#include "shell/menus.h"
+#include "ui/display_modes.h"
 #include "view/face_picture.h"
 #include "view/viewing.h"
 
 GridBoxDialogValues gridBoxDialog;
+
+void ResetGridBoxDialog() { gridBoxDialog = GridBoxDialogValues{}; }
 
 float GridStep(float min, float max, std::int16_t n) {
     if (min > max) std::swap(min, max);
@@ -60,11 +60,11 @@ void ShowCount(HWND dialog, int id, std::int16_t value) {
 
 void InitDialog(HWND dialog) {
     GridBoxDialogValues& w = gridBoxDialog;
-    if (!appState.GridBoxPreset) {
+    if (!gridBoxDialog.Preset) {
         w.xmin = w.ymin = w.zmin = 0;
         w.xmax = w.ymax = w.zmax = 10;
         w.nx = w.ny = w.nz = 10;
-    } else if (appState.GridBoxFromModel) {
+    } else if (gridBoxDialog.FromModel) {
         w.xmin = gridBox.xmin;
         w.xmax = gridBox.xmax;
         w.ymin = gridBox.ymin;
@@ -72,7 +72,7 @@ void InitDialog(HWND dialog) {
         w.zmin = gridBox.zmin;
         w.zmax = gridBox.zmax;
         w.nx = w.ny = w.nz = 10;
-        appState.GridBoxFromModel = false;
+        gridBoxDialog.FromModel = false;
     } else {
         // The box of the last dialog, widened to take in the model.
         w.xmin = std::min(w.xmin, gridBox.xmin);
@@ -136,21 +136,16 @@ void Ok(HWND dialog) {
     gridBox.nz = w.nz;
     viewpoint.rho = DefaultViewDistance();
 
-    if (appState.GridBoxPreset) {
-        appState.LastAction = ActionDrawnGridBox;
+    if (gridBoxDialog.Preset) {
+        displayState.LastAction = ActionDrawnGridBox;
     } else {
-        // A new model: nothing of the old one stays, and it has no file yet.
-        appState.LastAction = ActionNewGridBox;
-        SetNameBuffer(appState.FileName, "");
-        SetNameBuffer(appState.FileTitle, "");
+        // A new model: nothing of the old one stays (the caller forgets its file).
+        displayState.LastAction = ActionNewGridBox;
         viewpoint.theta = 20;
         viewpoint.phi = 70;
         PainterWarned = 0;
         ClearModel(0);
-        DisableModelCommands();
     }
-    appState.DisplayMode = ModeGridBox;
-    CheckDisplayMode(CmdGridBox);
     EndDialog(dialog, 1);
     viewState.ScreenCoordsStale = 1;
     viewState.NormalView = 1;

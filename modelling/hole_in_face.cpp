@@ -41,7 +41,7 @@ int FaceTurn(int f) { return RecordTurn(&faceVertexList[faceTable[f]]); }
 
 bool InsertHole(HWND owner) {
     if (PointList.selected <= 0) {
-        MessageBox(owner, "No points selected", "Error", MB_OK);
+        ShowNoPointsSelected(owner);
         return false;
     }
     // The faces that hold selected vertices, in face order.

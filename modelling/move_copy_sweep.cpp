@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/change_hooks.h"
 #include "model/face_editing.h"
 #include "model/model_store.h"
 #include "model/point_list.h"
@@ -15,7 +16,6 @@
 #include "modelling/reverse_face.h"
 #include "modelling/vector3.h"
 #include "platform/platform.h"
-#include "shell/command_handlers.h"
 #include "view/viewing.h"
 
 void MoveSelection(const float offset[3]) {
@@ -238,7 +238,7 @@ void RunMoveOperation() {
     // A copy that would not fit is refused before the undo snapshot is replaced.
     if (moveDialog.mode == 1 && !RoomForCopies()) return;
     HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    SaveUndoSnapshot();
+    ModelAboutToChange();
     switch (moveDialog.mode) {
         case 2: SweepFace(moveDialog.offset); break;
         case 1:

@@ -2,19 +2,14 @@
 
 #include <cstdlib>
 
-#include "hiddenline/screen_grid.h"
 #include "model/model_store.h"
 #include "modelling/reverse_face.h"
-#include "shell/app_state.h"
-#include "shell/main_window.h"
+#include "ui/display_modes.h"
+#include "view/screen_turn.h"
 
-std::int16_t OrientationFace = 0;
+OrientationDialogState orientationDialog;
 
 namespace {
-
-// The button checked when the dialog opened, and the one checked now.
-int initialChoice = IdCounterClockwise;
-int currentChoice = IdCounterClockwise;
 
 bool FaceUsable(int f) {
     return f >= 0 && f < nFaces && !FaceDeleted(f) && faceVertexList[faceTable[f]] >= 3;
@@ -26,7 +21,8 @@ std::int16_t EntryVertex(std::int32_t at) {
 }
 
 void Init(HWND dialog) {
-    const int f = OrientationFace;
+    OrientationDialogState& d = orientationDialog;
+    const int f = d.face;
     if (!FaceUsable(f)) {
         EndDialog(dialog, 0);
         return;
@@ -34,26 +30,18 @@ void Init(HWND dialog) {
     const std::int32_t s = faceTable[f];
     const int turn = ScreenTurn(EntryVertex(s + 1), EntryVertex(s + 2), EntryVertex(s + 3));
     // A turn too small to tell counts as counter-clockwise.
-    initialChoice = turn < 0 ? IdClockwise : IdCounterClockwise;
-    currentChoice = initialChoice;
-    CheckRadioButton(dialog, IdCounterClockwise, IdClockwise, currentChoice);
+    d.initialChoice = turn < 0 ? IdClockwise : IdCounterClockwise;
+    d.currentChoice = d.initialChoice;
+    CheckRadioButton(dialog, IdCounterClockwise, IdClockwise, d.currentChoice);
 }
 
 void Choose(HWND dialog, int id) {
-    if (id != currentChoice) {
-        ReverseFace(OrientationFace);
-        currentChoice = id;
+    OrientationDialogState& d = orientationDialog;
+    if (id != d.currentChoice) {
+        ReverseFace(d.face);
+        d.currentChoice = id;
     }
     CheckRadioButton(dialog, IdCounterClockwise, IdClockwise, id);
-}
-
-void Finish(HWND dialog) {
-    EndDialog(dialog, 1);
-    const int mode = appState.DisplayMode;
-    // Wire frame and grid box draw every edge whichever way the face runs.
-    if (currentChoice != initialChoice &&
-        (mode == ModeHiddenLines || mode == ModePainter || mode == ModeHiddenFaces))
-        InvalidateMainWindow();
 }
 
 }  // namespace
@@ -65,7 +53,7 @@ LRESULT SHOWORIENTDPR(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
             switch (LOWORD(wParam)) {
                 case IdCounterClockwise:
                 case IdClockwise: Choose(dialog, LOWORD(wParam)); return 1;
-                case IDOK: Finish(dialog); return 1;
+                case IDOK: EndDialog(dialog, 1); return 1;
                 // Esc and the system menu's Close: the face already shows the choice made, so
                 // the dialog waits for OK.
                 case IDCANCEL: return 1;
@@ -76,8 +64,20 @@ LRESULT SHOWORIENTDPR(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     }
 }
 
-int RunOrientationDialogOn(HINSTANCE instance, HWND owner, int f) {
-    OrientationFace = static_cast<std::int16_t>(f);
+void ResetOrientationDialog() { orientationDialog = OrientationDialogState{}; }
+
+bool ModeShowsOrientation(int mode) {
+    // Wire frame and grid box draw every edge whichever way the face runs.
+    return mode == ModeHiddenLines || mode == ModePainter || mode == ModeHiddenFaces;
+}
+
+OrientationResult RunOrientationDialogOn(HINSTANCE instance, HWND owner, int f) {
+    OrientationDialogState& d = orientationDialog;
+    d.face = static_cast<std::int16_t>(f);
+    d.initialChoice = d.currentChoice = IdCounterClockwise;
     const int result = DialogBox(instance, OrientationDialogName, owner, SHOWORIENTDPR);
-    return result == 1 ? 1 : 0;
+    OrientationResult r;
+    r.ok = result == 1;
+    r.reversed = r.ok && d.currentChoice != d.initialChoice;
+    return r;
 }

@@ -11,13 +11,29 @@
 inline constexpr const char* OrientationDialogName = "ShowOrientation";
 constexpr int IdCounterClockwise = 6108, IdClockwise = 6109;
 
-// The face the dialog shows; set before it opens.
-extern std::int16_t OrientationFace;
+struct OrientationDialogState {
+    std::int16_t face = 0;                   // the face shown; set before the dialog opens
+    int initialChoice = IdCounterClockwise;  // the button checked when it opened
+    int currentChoice = IdCounterClockwise;  // the button checked now
+};
+
+extern OrientationDialogState orientationDialog;
+
+// Puts the state back to how the program starts.
+void ResetOrientationDialog();
 
 // The dialog procedure: result 1 after OK, 0 at once when the face has fewer than 3 entries
-// (or is no face). After OK with a changed orientation the main window is repainted in the
-// display modes that show orientation (hidden lines, painter's algorithm, hidden faces).
+// (or is no face).
 LRESULT SHOWORIENTDPR(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Opens the dialog on face f; returns its result (0 also when the template is unknown).
-int RunOrientationDialogOn(HINSTANCE instance, HWND owner, int f);
+struct OrientationResult {
+    bool ok = false;        // ended with OK (false also when the template is unknown)
+    bool reversed = false;  // the face runs the other way than when the dialog opened
+};
+
+// Opens the dialog on face f.
+OrientationResult RunOrientationDialogOn(HINSTANCE instance, HWND owner, int f);
+
+// Whether pictures in this display mode show which way faces run: after a reversal the caller
+// repaints the main window in these modes (hidden lines, painter's algorithm, hidden faces).
+bool ModeShowsOrientation(int mode);

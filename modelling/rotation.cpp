@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/axis_marks.h"
+#include "model/change_hooks.h"
 #include "model/face_editing.h"
 #include "model/model_store.h"
 #include "model/point_list.h"
@@ -15,7 +16,6 @@
 #include "modelling/move_copy_sweep.h"
 #include "modelling/reverse_face.h"
 #include "platform/platform.h"
-#include "shell/command_handlers.h"
 #include "view/viewing.h"
 
 namespace {
@@ -313,7 +313,7 @@ void RotateOk(HWND dialog) {
         EndDialog(dialog, 0);
         return;
     }
-    SaveUndoSnapshot();
+    ModelAboutToChange();
     rSweep(d.mode, d.angle, d.steps);
     EndDialog(dialog, 1);
 }

@@ -8,7 +8,7 @@
 #include "model/point_list.h"
 #include "modelling/face_records.h"
 #include "modelling/new_vertex.h"
-#include "shell/menus.h"
+#include "ui/window_chrome.h"
 #include "view/viewing.h"
 
 std::int16_t ParameterRequest = 0;

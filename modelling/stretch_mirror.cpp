@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/axis_marks.h"
+#include "model/change_hooks.h"
 #include "model/model_store.h"
 #include "model/point_list.h"
 #include "modelling/dialog_fields.h"
@@ -14,8 +15,7 @@
 #include "modelling/reverse_face.h"
 #include "modelling/vector3.h"
 #include "platform/platform.h"
-#include "shell/app_state.h"
-#include "shell/command_handlers.h"
+#include "ui/display_modes.h"
 #include "view/viewing.h"
 
 namespace {
@@ -82,7 +82,7 @@ void MergeVertexInto(int q, int p) {
 void StretchSelection(const float percent[3]) {
     HWND owner = GetMainWindow();
     if (PointList.selected == 0) {
-        MessageBox(owner, "No points selected", "Error", MB_OK);
+        ShowNoPointsSelected(owner);
         return;
     }
     const float fx = percent[0] / 100, fy = percent[1] / 100, fz = percent[2] / 100;
@@ -91,7 +91,7 @@ void StretchSelection(const float percent[3]) {
         MessageBox(owner, "No fixed point selected", "Use Transform | SqMark", MB_OK);
         return;
     }
-    EraseAxisMarks();
+    if (selectionHooks.eraseAxisMarks) selectionHooks.eraseAxisMarks(owner);
     ClearAxisMarks();
 
     const long double px = vertexTable.x[fixed], py = vertexTable.y[fixed],
@@ -168,7 +168,7 @@ void StretchOk(HWND dialog) {
         EndDialog(dialog, 0);
         return;
     }
-    SaveUndoSnapshot();
+    ModelAboutToChange();
     if (copy) CopySelection();
     for (int k = 0; k < 3; ++k) {
         if (IsDlgButtonChecked(dialog, IdMirrorX + k) == BST_CHECKED) {
@@ -177,7 +177,7 @@ void StretchOk(HWND dialog) {
     }
     StretchSelection(stretchFactor);
     EndDialog(dialog, 1);
-    if (appState.DisplayMode != ModeGridBox) ComputeBoundingBox(true);
+    if (displayState.DisplayMode != ModeGridBox) ComputeBoundingBox(true);
     viewState.ScreenCoordsStale = 1;
 }
 

@@ -10,6 +10,4 @@
 #include "platform/types.h"
 #include "platform/window.h"
 
-#if __has_include("platform/gdi/gdi.h")
 #include "platform/gdi/gdi.h"
-#endif

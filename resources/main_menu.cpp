@@ -3,7 +3,7 @@
 #include "platform/menu.h"
 #include "platform/messages.h"
 #include "resources/resources.h"
-#include "shell/command_ids.h"
+#include "ui/command_ids.h"
 
 void RegisterMainMenu() {
     RegisterMenuResource(MenuResource{

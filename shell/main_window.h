@@ -1,10 +1,9 @@
-// The program frame: program start, the main window procedure, the redraw and the command
-// dispatcher. Both entries of the `tesmo` binary (desktop and batch, app/main.cpp) start the
-// program through these functions on whatever host is installed.
+// The program frame: program start, the message loop and the main window procedure. Both
+// entries of the `tesmo` binary (desktop and batch, app/main.cpp) start the program through
+// these functions on whatever host is installed.
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "platform/types.h"
 
@@ -23,27 +22,6 @@ int TesmoMain(HINSTANCE instance, const std::string& fileToOpen, int showCommand
 
 // The main window procedure.
 LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-// The repaint (message WM_REDRAW).
-void Redraw();
-
-// File | Open (or Import) of a name already chosen, as if the file dialog had returned it:
-// the steps of the command after the dialog. `command` is CmdOpen or CmdImport. Returns
-// whether the file was read.
-bool OpenChosenFile(int command, std::string_view chosenName);
-
-// Invalidates the whole client area of the main window with erasing (the repaint request of
-// every command).
-void InvalidateMainWindow();
-
-// Shows a FatalError's text (caption "Error", stop icon) and posts the quit message.
-void ReportFatalError(const std::string& text);
-
-// Whether the program has ended through a FatalError (batch mode reports it).
-bool FatalErrorOccurred();
-
-// Whether the last Open or Import read its file.
-bool LastReadSucceeded();
 
 // The accelerator table the message loop translates keys with (hosts that run their own loop,
 // such as the headless one, apply it too).

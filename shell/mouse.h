@@ -1,9 +1,6 @@
 // Mouse interaction of the main window: picking vertices, rubber rectangles for zoom and box
 // select, placing vertices in the grid box, the square and triangle marks, and the reversible
-// markers that show all of them.
-//
-// The commands and message handlers the dispatcher calls are declared in
-// shell/command_handlers.h; this header adds the pieces that other modules and tests use.
+// markers that show all of them; and the commands that arm them or write labels at vertices.
 //
 // Everything drawn here is drawn reversibly (XOR-like raster modes or the cached marker bitmap):
 // drawing the same marker twice at the same place restores the picture, which is how markers
@@ -13,10 +10,17 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/gdi/gdi.h"
 #include "platform/types.h"
 
-// The gesture state that the application state (shell/app_state.h) does not hold.
+// The gesture state of the main window.
 struct MouseState {
+    std::int16_t MouseMode = 0;     // 1 while a rectangle (zoom or box select) is armed
+    bool BoxSelect = false;         // the armed rectangle selects instead of zooming
+    bool SquarePending = false;     // the next right pick sets the square mark
+    bool TrianglePending = false;   // ... the triangle mark
+    bool LeftButtonDown = false;
+    bool GridDragActive = false;    // a vertex is being placed in the grid box
     bool RightButtonPick = false;   // from a right press to its release
     POINT DragStart{};              // rubber rectangle corners, logical units
     POINT DragEnd{};
@@ -27,12 +31,45 @@ struct MouseState {
     double LastHeight = 1e9;
     POINT StalkStart{};             // logical position of the ground point
     POINT StalkEnd{};               // logical position of the vertex being placed
+    // The selection marker, drawn once and copied onto the window; kept until the window goes.
+    HBITMAP markerBitmap = nullptr;
+    int markerBitmapSide = 0;
 };
 
 extern MouseState mouseState;
 
 // Puts the gesture state back to how the program starts (tests, program start).
 void ResetMouseState();
+
+// Mouse messages of the main window.
+void MouseLeftDown(WPARAM wParam, LPARAM lParam);
+void MouseLeftUp(WPARAM wParam, LPARAM lParam);
+void MouseMove(WPARAM wParam, LPARAM lParam);
+void MouseRightDown(WPARAM wParam, LPARAM lParam);
+void MouseRightUp(WPARAM wParam, LPARAM lParam);
+
+// Draws (reversibly) the selection markers and the marks; runs RestoreTitle in normal view.
+void DrawSelectionMarks();
+// Takes the square and triangle marks off the window and forgets them.
+void EraseAxisMarks();
+// Frees the cached marker bitmap (window clean-up).
+void DeleteMarkerBitmap();
+
+// View | Zoom in arms the zoom rectangle; F3 (Zoom restore) puts the normal view back.
+void ZoomInCommand();
+void ZoomRestore();
+// Edit | Box select arms the selecting rectangle.
+void BoxSelectCommand();
+// Show x, y, z, nr (`which` 0..3): the value written at every selected vertex.
+void ShowCoordinates(int which);
+void ShowCoordinatesCommand(int command);
+// Show vertices: a blue marker at every vertex that is not selected, on `dc`.
+void ShowVertices(HDC dc);
+void ShowVerticesCommand();
+// Transform | Sq mark and Tr mark: the next right pick marks a vertex (or the mark set is
+// taken off).
+void SquareMarkCommand();
+void TriangleMarkCommand();
 
 // The wParam of the button-up message a new press posts to finish a gesture still open.
 constexpr WPARAM UnfinishedGestureTag = 9876;

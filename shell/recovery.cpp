@@ -12,6 +12,9 @@
 
 #include "files/data_file.h"
 #include "model/model_store.h"
+#include "platform/platform.h"
+#include "shell/shell_state.h"
+#include "shell/unsaved_changes.h"
 
 namespace {
 
@@ -101,3 +104,15 @@ std::string FatalErrorTextWithRecovery(const std::string& text) {
     if (!path.empty()) return text + "\n\nThe model was saved to " + path;
     return text + "\n\nThe model could not be saved to a recovery file: " + error;
 }
+
+void ReportFatalError(const std::string& text) {
+    const bool first = !shellState.fatalErrorOccurred;
+    shellState.fatalErrorOccurred = true;
+    // The program ends: the model goes to a recovery file first (batch mode reads its model
+    // from files it leaves alone, so it has nothing to recover).
+    const std::string shown = first && !BatchMode() ? FatalErrorTextWithRecovery(text) : text;
+    MessageBox(shellState.MainWindow, shown, "Error", MB_OK | MB_ICONERROR);
+    PostQuitMessage(1);
+}
+
+bool FatalErrorOccurred() { return shellState.fatalErrorOccurred; }

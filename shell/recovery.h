@@ -1,5 +1,5 @@
-// The recovery file: where the model goes when the program must end on an error, so that the
-// user's work survives it.
+// Ending on a fatal error, and the recovery file: where the model goes when the program must end
+// on an error, so that the user's work survives it.
 #pragma once
 
 #include <string>
@@ -16,3 +16,10 @@ std::string WriteRecoveryFile(std::string& error);
 // The FatalError message with the recovery file's fate added: the path written, or why it
 // could not be written. Nothing is added when the model is empty.
 std::string FatalErrorTextWithRecovery(const std::string& text);
+
+// Shows a FatalError's text (caption "Error", stop icon), with the recovery file's fate added
+// the first time outside batch mode, and posts the quit message.
+void ReportFatalError(const std::string& text);
+
+// Whether the program has ended through a FatalError (batch mode reports it).
+bool FatalErrorOccurred();

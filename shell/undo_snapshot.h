@@ -10,9 +10,6 @@
 //   int16 k, k x int16 selected vertex numbers in selection order
 //   3 x float64 rho, theta, phi
 //
-// The commands themselves (MakeUndoFileName, SaveUndoSnapshot, RestoreUndoSnapshot,
-// DeleteUndoFile) are declared in shell/command_handlers.h.
-//
 // The snapshot file is made with mkstemp in the user's temporary directory (mode 0600) when the
 // main window is created, reopened only if it is still a private regular file of this user,
 // and removed when the window goes, at normal exit and on SIGINT, SIGTERM and SIGHUP.
@@ -28,7 +25,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
+
+// Makes the snapshot file (empty) and returns its name; "" when it cannot be made.
+std::string MakeUndoFileName();
+// Writes the snapshot of the present model into the file and enables Edit | Undo when that
+// worked.
+void SaveUndoSnapshot();
+// Edit | Undo: reads the file back into the model. Raises FatalError when the tables cannot
+// grow.
+void RestoreUndoSnapshot();
+// Removes the file.
+void DeleteUndoFile();
 
 // The snapshot of the present model, selection and viewpoint in the layout above.
 std::vector<std::uint8_t> EncodeUndoSnapshot();

@@ -3,12 +3,9 @@
 #include <cstring>
 
 #include "model/model_store.h"
+#include "shell/shell_state.h"
 
 namespace {
-
-std::uint64_t savedFingerprint = 0;
-bool changed = false;
-bool batchMode = false;
 
 struct Fnv {
     std::uint64_t h = 1469598103934665603ull;
@@ -61,23 +58,19 @@ std::uint64_t ModelFingerprint() {
 }
 
 void MarkModelSaved() {
-    savedFingerprint = ModelFingerprint();
-    changed = false;
+    shellState.savedFingerprint = ModelFingerprint();
+    shellState.modelChanged = false;
 }
 
 void NoteModelChanges() {
-    if (!changed && ModelFingerprint() != savedFingerprint) changed = true;
+    if (!shellState.modelChanged && ModelFingerprint() != shellState.savedFingerprint)
+        shellState.modelChanged = true;
 }
 
 bool ModelChanged() {
     NoteModelChanges();
-    return changed;
+    return shellState.modelChanged;
 }
 
-void SetBatchMode(bool batch) { batchMode = batch; }
-bool BatchMode() { return batchMode; }
-
-void ResetUnsavedChanges() {
-    changed = false;
-    savedFingerprint = ModelFingerprint();
-}
+void SetBatchMode(bool batch) { shellState.batchMode = batch; }
+bool BatchMode() { return shellState.batchMode; }

@@ -24,6 +24,3 @@ bool ModelChanged();
 // Batch mode runs without a user: nothing is asked and drawing errors end the run.
 void SetBatchMode(bool batch);
 bool BatchMode();
-
-// Forgets everything (program start, tests).
-void ResetUnsavedChanges();

@@ -1,13 +1,11 @@
 #include "view/drawing_objects.h"
 
+#include <algorithm>
+
 DrawingObjects drawingObjects;
 ShadingState shading;
 
 namespace {
-
-// Stand-ins made when drawing code runs before the window made its objects.
-HBRUSH fallbackBlueBrush = nullptr;
-HPEN fallbackRedPen = nullptr;
 
 template <typename Handle>
 void Delete(Handle& handle) {
@@ -61,9 +59,12 @@ void DeleteDrawingObjects() {
     d.hollowBrush = nullptr;
     d.hollowPen = nullptr;
     d.blackPen = nullptr;
-    Delete(fallbackBlueBrush);
-    Delete(fallbackRedPen);
+    Delete(d.fallbackBlueBrush);
+    Delete(d.fallbackRedPen);
+    for (HBRUSH& brush : d.fallbackShadeBrushes) Delete(brush);
 }
+
+void ForgetDrawingObjects() { drawingObjects = DrawingObjects{}; }
 
 void CreateShadeBrushes() {
     DeleteShadeBrushes();
@@ -77,8 +78,9 @@ void DeleteShadeBrushes() {
 
 HBRUSH BlueBrush() {
     if (drawingObjects.blueBrush != nullptr) return drawingObjects.blueBrush;
-    if (fallbackBlueBrush == nullptr) fallbackBlueBrush = CreateSolidBrush(RGB(0, 0, 255));
-    return fallbackBlueBrush;
+    HBRUSH& fallback = drawingObjects.fallbackBlueBrush;
+    if (fallback == nullptr) fallback = CreateSolidBrush(RGB(0, 0, 255));
+    return fallback;
 }
 
 HBRUSH WhiteBrush() {
@@ -88,13 +90,25 @@ HBRUSH WhiteBrush() {
 
 HPEN RedPen() {
     if (drawingObjects.redPen != nullptr) return drawingObjects.redPen;
-    if (fallbackRedPen == nullptr) fallbackRedPen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
-    return fallbackRedPen;
+    HPEN& fallback = drawingObjects.fallbackRedPen;
+    if (fallback == nullptr) fallback = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+    return fallback;
 }
 
 HPEN BlackPen() {
     if (drawingObjects.blackPen != nullptr) return drawingObjects.blackPen;
     return static_cast<HPEN>(GetStockObject(BLACK_PEN));
+}
+
+HBRUSH ShadeBrush(int shade) {
+    shade = std::clamp(shade, 0, ShadeCount - 1);
+    if (drawingObjects.shadeBrushes[shade] != nullptr) return drawingObjects.shadeBrushes[shade];
+    HBRUSH& fallback = drawingObjects.fallbackShadeBrushes[shade];
+    if (fallback == nullptr) {
+        fallback = shade == 0 ? CreateSolidBrush(RGB(0, 0, 255))
+                              : CreateSolidBrush(RGB(15 * shade, 15 * shade, 0));
+    }
+    return fallback;
 }
 
 void ResetShading() {

@@ -25,6 +25,11 @@ struct DrawingObjects {
     HPEN hollowPen = nullptr;        // the stock null pen
     HPEN blackPen = nullptr;         // the stock black pen
     HBRUSH shadeBrushes[ShadeCount] = {};  // palette indices 0..17, only during a redraw
+    // Stand-ins made when drawing code runs before the window made its objects or outside a
+    // redraw (see BlueBrush ... ShadeBrush below).
+    HBRUSH fallbackBlueBrush = nullptr;
+    HPEN fallbackRedPen = nullptr;
+    HBRUSH fallbackShadeBrushes[ShadeCount] = {};
 };
 
 extern DrawingObjects drawingObjects;
@@ -49,6 +54,12 @@ HBRUSH BlueBrush();
 HBRUSH WhiteBrush();
 HPEN RedPen();
 HPEN BlackPen();
+// The brush of shade s (0..17, clamped) for the drawing in progress: the redraw's shade brush,
+// or while none exists an equivalent solid colour.
+HBRUSH ShadeBrush(int shade);
+
+// Forgets every handle without deleting it (the window system was reset under it).
+void ForgetDrawingObjects();
 
 // Shading of the face pictures (painter's algorithm and hidden faces). Every drawing starts with
 // the range of the light's dot products empty and the light coming from (1, -1, 0) in eye

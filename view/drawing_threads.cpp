@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <thread>
 
-int drawingThreadsSetting = 0;
+#include "model/test_limits.h"
 
 int DrawingThreads() {
-    if (drawingThreadsSetting > 0) return drawingThreadsSetting;
+    if (testLimits.drawingThreads > 0) return testLimits.drawingThreads;
     static const int threads = [] {
         if (const char* text = std::getenv("TESMO_THREADS")) {
             char* end = nullptr;

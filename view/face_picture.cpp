@@ -7,25 +7,21 @@
 #include <utility>
 #include <vector>
 
-#include "hiddenline/line_picture.h"
 #include "model/fatal_error.h"
 #include "model/model_store.h"
 #include "platform/platform.h"
-#include "shell/app_state.h"
-#include "shell/menus.h"
-#include "view/draw_picture.h"
+#include "ui/display_modes.h"
+#include "ui/window_chrome.h"
 #include "view/drawing_objects.h"
+#include "view/escape_poll.h"
 #include "view/hidden_faces.h"
+#include "view/screen_turn.h"
 #include "view/triangulate.h"
 #include "view/viewing.h"
 
 std::int16_t PainterWarned = 0;
 
 namespace {
-
-// Solid stand-ins for the shade brushes when a face picture is drawn outside the main window's
-// redraw (which makes the real ones on the palette). They live for the run.
-HBRUSH fallbackShadeBrushes[ShadeCount] = {};
 
 // The absolute vertex number of a face entry (the sign only hides an edge).
 int EntryVertex(std::int16_t entry) { return std::abs(static_cast<int>(entry)); }
@@ -130,7 +126,7 @@ void ShadeTriangles(std::vector<TriangleRecord>& triangles, std::int32_t T) {
 void PaintersAlgorithm(HWND owner, HDC surface, std::vector<TriangleRecord>& triangles,
                        std::int32_t T) {
     SetStatusTitle("Painter's algorithm");
-    SetStatusTitle(FacePictureEscapeHint);
+    SetStatusTitle(EscapeHint);
     SortTriangles(triangles.data(), T);
 
     // FillTriangle for each triangle, with the pen chosen once and a brush only when the shade
@@ -139,7 +135,7 @@ void PaintersAlgorithm(HWND owner, HDC surface, std::vector<TriangleRecord>& tri
     HGDIOBJ previousPen = SelectObject(surface, GetStockObject(NULL_PEN));
     HBRUSH previousBrush = nullptr, selected = nullptr;
     for (std::int32_t t = T - 1; t >= 0; --t) {
-        if (FacePictureStopRequested()) {
+        if (StopRequested()) {
             complete = false;
             break;
         }
@@ -160,7 +156,7 @@ void PaintersAlgorithm(HWND owner, HDC surface, std::vector<TriangleRecord>& tri
     if (selected != nullptr && previousBrush != nullptr) SelectObject(surface, previousBrush);
     if (previousPen != nullptr) SelectObject(surface, previousPen);
 
-    if (complete && appState.DisplayMode != ModeWireFrame && PainterWarned == 0) {
+    if (complete && PainterWarned == 0) {
         PainterWarned = 1;
         MessageBox(owner, "If incorrect, use\nView | Hidden faces", "Check result.",
                    MB_OK | MB_ICONEXCLAMATION);
@@ -168,23 +164,6 @@ void PaintersAlgorithm(HWND owner, HDC surface, std::vector<TriangleRecord>& tri
 }
 
 }  // namespace
-
-bool FacePictureAvailable() { return true; }
-
-bool FacePictureStopRequested() {
-    return appState.DisplayMode == ModeWireFrame || EscapePressed();
-}
-
-HBRUSH ShadeBrush(int shade) {
-    shade = std::clamp(shade, 0, ShadeCount - 1);
-    if (drawingObjects.shadeBrushes[shade] != nullptr) return drawingObjects.shadeBrushes[shade];
-    HBRUSH& fallback = fallbackShadeBrushes[shade];
-    if (fallback == nullptr) {
-        fallback = shade == 0 ? CreateSolidBrush(RGB(0, 0, 255))
-                              : CreateSolidBrush(RGB(15 * shade, 15 * shade, 0));
-    }
-    return fallback;
-}
 
 void CompleteFaceTriangles(PlaneRecord* planes, TriangleRecord* triangles, int k, int m, int t,
                            const std::int16_t* output) {
@@ -345,7 +324,7 @@ int DrawFacePicture(HWND owner, HDC surface, int displayMode) {
     }
 
     // 5, 6. Triangulation, with a chance to stop before every face.
-    SetStatusTitle(FacePictureEscapeHint);
+    SetStatusTitle(EscapeHint);
     std::int32_t T = 0;
     std::int32_t k = 0;
     for (int f = 0; f < nFaces; ++f) {
@@ -373,7 +352,7 @@ int DrawFacePicture(HWND owner, HDC surface, int displayMode) {
     // 7. Esc during the triangulation abandons the picture.
     std::vector<std::int16_t>().swap(tables.polygon);
     std::vector<std::int16_t>().swap(tables.output);
-    if (appState.DisplayMode == ModeWireFrame) return 1;
+    if (escapePoll.escaped) return 1;
 
     // 8, 9. Shades from the spread of the faces' directions to the light.
     ShadeTriangles(tables.triangles, T);
@@ -388,8 +367,7 @@ int DrawFacePicture(HWND owner, HDC surface, int displayMode) {
     // 11. End.
     viewState.ScreenCoordsStale = 0;
     if (viewState.NormalView != 0) {
-        SetStatusTitle(DefaultTitle);
-        appState.TitleIsDefault = true;
+        ShowDefaultTitle();
     } else {
         SetStatusTitle("Press F3 to restore normal view");
     }

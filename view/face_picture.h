@@ -1,29 +1,26 @@
-// The shaded face pictures: the triangle pipeline shared by the painter's algorithm (mode 103)
-// and the hidden-face algorithm (mode 104), and the painter's algorithm itself.
+// The shaded face pictures: the triangle pipeline shared by the painter's algorithm and the
+// hidden-face algorithm, and the painter's algorithm itself.
 //
 // Faces that turn towards the viewer are split into triangles; each face gets a plane in eye
 // coordinates and a shade (1..17 on the shade palette) from the plane's direction to the light.
 // The painter's algorithm sorts the triangles by a depth key and paints them back to front; the
 // hidden-face algorithm (view/hidden_faces.h) decides visibility pixel by pixel.
-//
-// DrawFacePicture (declared with the dispatcher in view/draw_picture.h) is the entry point.
 #pragma once
 
 #include <cstdint>
 
-#include "hiddenline/screen_grid.h"
 #include "platform/gdi/gdi.h"
+#include "view/triangle_records.h"
+
+// Draws the face picture of `displayMode` (ModePainter or ModeHiddenFaces) on `surface`, whose
+// view the dispatcher (view/draw_picture.h) has just brought up to date. Returns 0 when drawn
+// (also when nothing turns towards the viewer), 1 when Esc abandoned it during the
+// triangulation; may raise FatalError.
+int DrawFacePicture(HWND owner, HDC surface, int displayMode);
 
 // Set once the "If incorrect, use View | Hidden faces" warning has been shown; opening or
 // importing a file and beginning a new model with a new grid box clear it again.
 extern std::int16_t PainterWarned;
-
-// The window title while a face picture can be interrupted.
-inline constexpr const char* FacePictureEscapeHint = "Press Esc to return to wire-frame mode";
-
-// The stop check of long face drawings: true when the display mode has become wire frame (Esc
-// was pressed earlier), otherwise whether Esc is pressed now.
-bool FacePictureStopRequested();
 
 // Fills plane record `planes[k]` and the triangle records triangles[t .. t + m - 1] from the m
 // triangles of one face in `output` (three vertex numbers each, as Triangulate wrote them). The
@@ -40,7 +37,3 @@ void SortTriangles(TriangleRecord* a, std::int32_t n);
 // Paints one triangle in its face's shade, without outline, through the logical screen points
 // of its vertices.
 void FillTriangle(HDC surface, const TriangleRecord& triangle);
-
-// The brush of shade s (0..17) for the drawing in progress: the redraw's shade brush, or while
-// none exists (a drawing outside the main window's redraw) an equivalent solid colour.
-HBRUSH ShadeBrush(int shade);

@@ -14,3 +14,12 @@ void DrawVertexMarker(HDC surface, int px, int py);
 
 // Half the mark size in pixels: (screen width / 100) / 2.
 int VertexMarkerHalfSize();
+
+// The twelve edges of the grid box, the grid on the plane z = 0 and the three axes with their
+// labels, on viewState.target. Grid steps below 0.001 become 1 in gridBox.
+void DrawGridBox();
+
+// One face of the grid-box display on `surface` with the black pen: every corner drawn as the
+// two edges meeting there plus a short tick across it, so faces sharing an edge can be told
+// apart. Deleted or unknown faces draw nothing.
+void DrawFaceOutline(HDC surface, int face);

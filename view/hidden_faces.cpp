@@ -3,26 +3,26 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <new>
 #include <system_error>
 #include <thread>
-#include <cmath>
-#include <new>
 #include <vector>
 
+#include "hiddenline/screen_grid.h"
 #include "model/fatal_error.h"
 #include "model/model_store.h"
+#include "model/test_limits.h"
 #include "platform/platform.h"
-#include "shell/menus.h"
+#include "ui/window_chrome.h"
 #include "view/drawing_objects.h"
 #include "view/drawing_threads.h"
-#include "view/face_picture.h"
+#include "view/escape_poll.h"
 #include "view/viewing.h"
 
-std::size_t hiddenFaceBufferLimit = 0;
 int hiddenFaceTilesUsed = 0;
-bool hiddenFaceDirectRuns = true;
 
 namespace {
 
@@ -59,7 +59,7 @@ struct TileBuffer {
     std::unique_ptr<std::uint16_t[]> depth;
 
     bool Obtain(std::size_t cells) {
-        if (hiddenFaceBufferLimit != 0 && cells > hiddenFaceBufferLimit) return false;
+        if (testLimits.hiddenFaceBuffer != 0 && cells > testLimits.hiddenFaceBuffer) return false;
         triangle.reset(new (std::nothrow) std::int32_t[cells]);
         depth.reset(new (std::nothrow) std::uint16_t[cells]);
         if (triangle == nullptr || depth == nullptr) {
@@ -187,12 +187,12 @@ void HiddenFacePicture::Draw() {
     depthOf_.zScale = range > 0 && std::isfinite(range) ? 32667 / range : 0;
 
     MeasureSurface();
-    SetStatusTitle(FacePictureEscapeHint);
+    SetStatusTitle(EscapeHint);
 
     // The tiling: the fewest tiles per side whose largest tile buffer can be obtained.
     int N = 1;
     for (;;) {
-        if (FacePictureStopRequested()) return;
+        if (StopRequested()) return;
         int maxW = 0, maxH = 0;
         for (int c = 0; c < N; ++c) {
             for (int r = 0; r < N; ++r) {
@@ -211,11 +211,11 @@ void HiddenFacePicture::Draw() {
 
     ProjectTriangles();
     windowOrg_ = GetWindowOrg(surface_);
-    direct_ = hiddenFaceDirectRuns && GetRunSurface(surface_, &runs_);
+    direct_ = testLimits.hiddenFaceDirectRuns && GetRunSurface(surface_, &runs_);
 
     for (int c = 0; c < N; ++c) {
         for (int r = N - 1; r >= 0; --r) {
-            if (FacePictureStopRequested()) break;
+            if (StopRequested()) break;
             DrawTile(Tile(c, r, N), N);
         }
     }
@@ -307,7 +307,7 @@ void HiddenFacePicture::DrawTile(const TileRect& tile, int N) {
                 pt.ymin >= tile.bottom)
                 continue;
         }
-        if (FacePictureStopRequested()) {
+        if (StopRequested()) {
             stop = true;
             break;
         }

@@ -12,19 +12,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "hiddenline/screen_grid.h"
 #include "platform/gdi/gdi.h"
+#include "view/triangle_records.h"
 
 // Draws triangles[0 .. count-1] (with their planes' shades) on `surface`, whose mapping is the
 // picture's logical mapping. Stops early when the user presses Esc. Raises FatalError
 // "Out of memory" when no tiling up to 10 x 10 gives a buffer that can be obtained.
 void DrawHiddenFaces(HWND owner, HDC surface, const TriangleRecord* triangles, std::int32_t count);
 
-// Tests only: when nonzero, a tile buffer of more than this many cells cannot be obtained, as if
-// memory had run out (this forces the picture into several tiles).
-extern std::size_t hiddenFaceBufferLimit;
 // The number of tiles per side that the last hidden-face drawing used (0 before any).
 extern int hiddenFaceTilesUsed;
-// Tests only: false sends every run through FillRect, as the picture did before it wrote runs
-// straight into the surface's pixels (the pixels must be the same).
-extern bool hiddenFaceDirectRuns;

@@ -8,8 +8,7 @@
 #include <new>
 #include <vector>
 
-std::size_t triangulateWorkLimit = 0;
-std::int16_t triangulateIndexFrom = 48;
+#include "model/test_limits.h"
 
 namespace {
 
@@ -19,7 +18,7 @@ class WorkArray {
 public:
     bool Obtain(std::int16_t n) {
         const auto size = static_cast<std::size_t>(n);
-        if (triangulateWorkLimit != 0 && size > triangulateWorkLimit) return false;
+        if (testLimits.triangulateWork != 0 && size > testLimits.triangulateWork) return false;
         if (size <= local_.size()) {
             data_ = local_.data();
             return true;
@@ -249,7 +248,7 @@ std::int16_t Triangulate(std::int16_t* p, std::int16_t n, std::int16_t* output,
     int T = 0;
 
     EarIndex index;
-    const bool indexed = points && n >= triangulateIndexFrom && index.Build(p, n, points);
+    const bool indexed = points && n >= testLimits.triangulateIndexFrom && index.Build(p, n, points);
     // Whether the remaining corner at position t lies inside the ear (A, B, D).
     const auto inside = [&](int t, std::int16_t A, std::int16_t B, std::int16_t D) {
         const std::int16_t u = p[t];

@@ -97,10 +97,3 @@ constexpr std::int16_t TriangulateNoMemory = -2;        // the work arrays could
 // the same coordinates gives). The result is the one without it; only fewer questions are asked.
 std::int16_t Triangulate(std::int16_t* polygon, std::int16_t n, std::int16_t* output,
                          OrientCallback orient, PointCallback points = {});
-
-// Tests only: when nonzero, work arrays longer than this many entries cannot be obtained, as if
-// memory had run out.
-extern std::size_t triangulateWorkLimit;
-// The fewest corners for which the ear search uses the points (below it the corners are simply
-// walked, which is quicker for small faces). Tests lower it to check small polygons both ways.
-extern std::int16_t triangulateIndexFrom;

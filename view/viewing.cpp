@@ -8,6 +8,11 @@
 Viewpoint viewpoint;
 ViewState viewState;
 
+void ResetView() {
+    viewpoint = Viewpoint{};
+    viewState = ViewState{};
+}
+
 namespace {
 
 constexpr int kGridBoxMode = 105;

@@ -57,9 +57,17 @@ struct ViewState {
     float MinRho = 0;  // smallest distance the viewpoint dialog offers
     HDC target = nullptr;   // drawing surface of the current drawing
     HWND owner = nullptr;   // window that owns message boxes raised during it
+    // The zoomed region of the picture in logical units, set by the zoom command. While a
+    // zoomed mapping is shown (NormalView == 0) the hidden-line picture skips edges wholly on
+    // one side of it.
+    std::int16_t ZoomLeft = 0, ZoomRight = 0, ZoomBottom = 0, ZoomTop = 0;
+    int MarkSize = 0;  // marker size in pixels: screen width / 100, set with the main window
 };
 
 extern ViewState viewState;
+
+// Puts the viewpoint and the view state back to how the program starts.
+void ResetView();
 
 struct EyePoint {
     double xe, ye, ze;

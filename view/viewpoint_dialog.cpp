@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "model/model_store.h"
-#include "view/draw_picture.h"
 #include "view/drawing_objects.h"
 #include "view/viewing.h"
+#include "view/world_pen.h"
 
 ViewpointDialogState viewpointDialog;
 

@@ -13,9 +13,9 @@
 #include "files/data_file.h"
 #include "hiddenline/line_picture.h"
 #include "model/model_store.h"
+#include "model/test_limits.h"
 #include "platform/platform.h"
-#include "shell/app_state.h"
-#include "view/drawing_threads.h"
+#include "ui/display_modes.h"
 #include "view/viewing.h"
 
 namespace {
@@ -69,16 +69,16 @@ void PrepareView(const Picture& picture, float rho) {
     viewState.ScreenCoordsStale = 1;
     ComputeView(nullptr, picture.dc, viewpoint, ModeHiddenLines);
     SetScreenMappingForClient(picture.dc, picture.width, picture.height);
-    appState.DisplayMode = ModeHiddenLines;
+    displayState.DisplayMode = ModeHiddenLines;
 }
 
 void DrawAll(benchmark::State& state, HDC dc, int threads) {
-    drawingThreadsSetting = threads;
+    testLimits.drawingThreads = threads;
     for (auto _ : state) {
-        appState.DisplayMode = ModeHiddenLines;
+        displayState.DisplayMode = ModeHiddenLines;
         benchmark::DoNotOptimize(DrawLinePicture(nullptr, dc, ModeHiddenLines));
     }
-    drawingThreadsSetting = 0;
+    testLimits.drawingThreads = 0;
     state.counters["faces"] = nFaces;
     state.counters["per_face"] = benchmark::Counter(
         nFaces, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

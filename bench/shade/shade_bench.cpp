@@ -14,11 +14,11 @@
 
 #include "files/data_file.h"
 #include "model/model_store.h"
+#include "model/test_limits.h"
 #include "platform/platform.h"
-#include "shell/app_state.h"
+#include "ui/display_modes.h"
 #include "view/draw_picture.h"
 #include "view/drawing_objects.h"
-#include "view/drawing_threads.h"
 #include "view/face_picture.h"
 #include "view/viewing.h"
 
@@ -98,13 +98,13 @@ void DrawFaces(benchmark::State& state, bool (*load)(), int mode) {
     ComputeView(nullptr, picture.dc, viewpoint, mode);
     SetScreenMappingForClient(picture.dc, w, h);
     PainterWarned = 1;  // the warning box is shown once per file, not per drawing
-    drawingThreadsSetting = static_cast<int>(state.range(2));
+    testLimits.drawingThreads = static_cast<int>(state.range(2));
     for (auto _ : state) {
-        appState.DisplayMode = static_cast<std::int16_t>(mode);
+        displayState.DisplayMode = static_cast<std::int16_t>(mode);
         ResetShading();
         benchmark::DoNotOptimize(DrawFacePicture(nullptr, picture.dc, mode));
     }
-    drawingThreadsSetting = 0;
+    testLimits.drawingThreads = 0;
     state.counters["faces"] = nFaces;
 }
 

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "hiddenline/line_picture.h"
-#include "hiddenline/screen_grid.h"
 #include "model/model_store.h"
 #include "platform/platform.h"
-#include "shell/app_state.h"
 #include "tests/hiddenline/triangulate_reference.h"
-#include "view/draw_picture.h"
+#include "ui/display_modes.h"
 #include "view/drawing_objects.h"
+#include "view/escape_poll.h"
 #include "view/face_picture.h"
+#include "view/screen_turn.h"
 #include "view/triangulate.h"
 #include "view/viewing.h"
 
@@ -87,7 +87,7 @@ void DrawStar(benchmark::State& state, int mode) {
     StarView view(static_cast<int>(state.range(0)));
     PainterWarned = 1;
     for (auto _ : state) {
-        appState.DisplayMode = static_cast<std::int16_t>(mode);
+        displayState.DisplayMode = static_cast<std::int16_t>(mode);
         ResetShading();
         if (mode == ModeHiddenLines)
             benchmark::DoNotOptimize(DrawLinePicture(nullptr, view.dc, mode));

@@ -9,8 +9,8 @@
 #include "model/axis_marks.h"
 #include "model/model_store.h"
 #include "model/point_list.h"
-#include "shell/app_state.h"
 #include "shell/undo_snapshot.h"
+#include "ui/display_modes.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ void MakeSmallModel() {
     nFaces = 2;
     AddToPointList(PointList, 2);
     // A restore leaves this value behind; starting from it makes snapshots comparable.
-    appState.LastAction = ActionModelChanged;
+    displayState.LastAction = ActionModelChanged;
 }
 
 }  // namespace

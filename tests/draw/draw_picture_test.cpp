@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "files/plot_output.h"
+#include "shell/shell_state.h"
 #include "tests/draw/draw_test_support.h"
+#include "ui/display_modes.h"
 
 namespace {
 
@@ -93,8 +96,8 @@ TEST_F(DrawPictureTest, GridBoxModeKeepsTheStaleMarkAndTurnsANewBoxIntoADrawnOne
 TEST_F(DrawPictureTest, OutputsPendingForAWireFrameAreWrittenByTheDrawing) {
     LoadModel(CubeText);
     const std::string path = TempPath("cube.plt");
-    SetNameBuffer(appState.ExportFileName, path);
-    HpglPending = 1;
+    plotRequests.hpglFileName = path;
+    plotRequests.HpglPending = 1;
     EXPECT_EQ(Draw(ModeWireFrame), 0);
     const std::string bytes = ReadFile(path);
     ASSERT_EQ(bytes.rfind("IN;SP1;\r\n", 0), 0u);

@@ -21,7 +21,8 @@
 #include "model/model_store.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
-#include "shell/app_state.h"
+#include "shell/shell_state.h"
+#include "ui/display_modes.h"
 #include "view/drawing_objects.h"
 #include "view/viewing.h"
 
@@ -86,7 +87,7 @@ protected:
                             Height, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(main, nullptr);
         ShowWindow(main, SW_SHOWNORMAL);
-        appState.MainWindow = main;
+        shellState.MainWindow = main;
         RECT r{};
         GetClientRect(main, &r);
         clientWidth = r.right;
@@ -97,7 +98,7 @@ protected:
         DeleteDrawingObjects();
         ClearModel(0);
         ResetWindowSystem();
-        appState.MainWindow = nullptr;
+        shellState.MainWindow = nullptr;
         for (const auto& path : tempFiles) std::filesystem::remove(path);
     }
 
@@ -106,19 +107,20 @@ protected:
         gridBox = GridBox{};
         viewState = ViewState{};
         viewpoint = Viewpoint{};
-        HpglPending = 0;
-        PrintPending = 0;
-        appState.DisplayMode = ModeWireFrame;
-        appState.LastAction = ActionNone;
-        appState.FileTitle[0] = '\0';
-        appState.ExportFileName[0] = '\0';
-        appState.MarkSize = 0;
+        plotRequests.HpglPending = 0;
+        plotRequests.PrintPending = 0;
+        displayState.DisplayMode = ModeWireFrame;
+        displayState.LastAction = ActionNone;
+        shellState.FileTitle[0] = '\0';
+        shellState.ExportFileName[0] = '\0';
+        viewState.MarkSize = 0;
     }
 
     // Opens a model given as data-file text, as File | Open leaves it.
     void LoadModel(const std::string& text) {
         float rho = 0;
         ASSERT_EQ(LoadDataText(nullptr, text, LoadModeOpen, rho), 0);
+        viewState.ForceRecompute = 1;
         viewpoint.rho = rho;
         viewpoint.theta = 20;
         viewpoint.phi = 70;

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/command_ids.h"
-#include "shell/menus.h"
 #include "tests/draw/draw_test_support.h"
+#include "ui/command_ids.h"
+#include "ui/display_modes.h"
+#include "ui/window_chrome.h"
+#include "view/escape_poll.h"
 
 namespace {
 
@@ -16,8 +18,8 @@ class EscapeTest : public DrawTest {
 protected:
     void SetUp() override {
         DrawTest::SetUp();
-        escapePollCount = 0;
-        appState.DisplayMode = ModeHiddenLines;
+        escapePoll.count = 0;
+        displayState.DisplayMode = ModeHiddenLines;
         CheckDisplayMode(CmdHiddenLines);
         ValidateRect(main, nullptr);
     }
@@ -32,7 +34,7 @@ protected:
     }
 };
 
-TEST_F(EscapeTest, EscIsNoticedOnTheThirtySecondCallAndReturnsToWireFrame) {
+TEST_F(EscapeTest, EscIsNoticedOnTheThirtySecondCallAndStopsTheDrawing) {
     host.Key(VK_ESCAPE);
     EXPECT_EQ(CallsUntilEscape(100), 32);
 
@@ -40,19 +42,23 @@ TEST_F(EscapeTest, EscIsNoticedOnTheThirtySecondCallAndReturnsToWireFrame) {
     EXPECT_EQ(host.messageBoxes[0].text, "Back to wire-frame mode");
     EXPECT_EQ(host.messageBoxes[0].caption, "");
     EXPECT_EQ(host.messageBoxes[0].style, MB_OK);
-    EXPECT_EQ(appState.DisplayMode, ModeWireFrame);
-    EXPECT_NE(MenuCheck(CmdWireFrame), 0);
-    EXPECT_EQ(MenuCheck(CmdHiddenLines), 0);
-    RECT r{};
-    EXPECT_TRUE(GetUpdateRect(main, &r, false));
+    EXPECT_TRUE(escapePoll.escaped);
+    // From now on the drawing stops without looking at the queue again; the display mode is
+    // the caller's to change.
+    EXPECT_TRUE(StopRequested());
+    EXPECT_EQ(host.messageBoxes.size(), 1u);
+    EXPECT_EQ(displayState.DisplayMode, ModeHiddenLines);
+    // A new drawing starts without the stop.
+    BeginEscapePolling();
+    EXPECT_FALSE(escapePoll.escaped);
 }
 
 TEST_F(EscapeTest, AKeyPressedDuringTheDrawingIsSeenThroughThePoll) {
     // The key arrives while the drawing runs: the host delivers it when PeekMessage pumps.
-    escapePollCount = 20;
+    escapePoll.count = 20;
     host.InjectOnNextPump([this] { host.Key(VK_ESCAPE); });
     EXPECT_EQ(CallsUntilEscape(100), 12);
-    EXPECT_EQ(appState.DisplayMode, ModeWireFrame);
+    EXPECT_TRUE(escapePoll.escaped);
 }
 
 TEST_F(EscapeTest, OtherKeysAreTakenOutAndDiscarded) {
@@ -62,7 +68,7 @@ TEST_F(EscapeTest, OtherKeysAreTakenOutAndDiscarded) {
     MSG msg;
     EXPECT_FALSE(PeekMessage(&msg, main, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE));
     EXPECT_TRUE(host.messageBoxes.empty());
-    EXPECT_EQ(appState.DisplayMode, ModeHiddenLines);
+    EXPECT_FALSE(escapePoll.escaped);
 
     host.Key(VK_ESCAPE);
     EXPECT_EQ(CallsUntilEscape(100), 32);
@@ -70,10 +76,10 @@ TEST_F(EscapeTest, OtherKeysAreTakenOutAndDiscarded) {
 
 TEST_F(EscapeTest, WithoutAKeyNothingHappensAndTheCounterKeepsRunning) {
     EXPECT_EQ(CallsUntilEscape(96), -1);
-    EXPECT_EQ(escapePollCount, 96u);
+    EXPECT_EQ(escapePoll.count, 96u);
     EXPECT_TRUE(host.messageBoxes.empty());
     // The count wraps around without missing the period.
-    escapePollCount = 0xFFFFFFFFu - 30;
+    escapePoll.count = 0xFFFFFFFFu - 30;
     host.Key(VK_ESCAPE);
     EXPECT_EQ(CallsUntilEscape(100), 31);
 }

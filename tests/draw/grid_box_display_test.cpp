@@ -11,7 +11,9 @@
 
 #include "tests/draw/draw_test_support.h"
 #include "tests/gdi/gdi_test_support.h"
+#include "ui/display_modes.h"
 #include "view/draw_picture.h"
+#include "view/world_pen.h"
 
 namespace {
 
@@ -151,7 +153,7 @@ TEST_F(GridBoxDisplayTest, VerticesStandOnStalksWithAReversibleMarker) {
     SetBox(0, 4, 0, 4, 0, 4);
     gridBox.dx = gridBox.dy = 1;
     AddVertex(1, 3, 2, VertexNotInUse, VertexNotInUse, VertexNotInUse);
-    appState.MarkSize = 10;
+    viewState.MarkSize = 10;
     RecordingSurface surface(clientWidth, clientHeight);
     DrawGridBoxPicture(surface);
     HDC dc = surface.dc;
@@ -175,7 +177,7 @@ TEST_F(GridBoxDisplayTest, VerticesStandOnStalksWithAReversibleMarker) {
 
 TEST(VertexMarker, DrawingItTwiceRestoresThePicture) {
     HeadlessHost host;
-    appState.MarkSize = 12;
+    viewState.MarkSize = 12;
     Canvas canvas(40, 40);
     canvas.Scribble();
     // The surface is in a scaled mapping, as during a drawing; the marker is in pixels anyway.
@@ -204,7 +206,7 @@ TEST(VertexMarker, DrawingItTwiceRestoresThePicture) {
     EXPECT_EQ(GetMapMode(canvas.dc), MM_ISOTROPIC);
     EXPECT_EQ(GetWindowExt(canvas.dc).cx, 1000);
     EXPECT_EQ(GetROP2(canvas.dc), R2_COPYPEN);
-    appState.MarkSize = 0;
+    viewState.MarkSize = 0;
 }
 
 class FaceOutlineTest : public DrawTest {};

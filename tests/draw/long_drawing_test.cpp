@@ -5,10 +5,14 @@
 
 #include <string>
 
-#include "shell/command_ids.h"
-#include "shell/menus.h"
+#include "files/plot_output.h"
+#include "shell/redraw.h"
+#include "shell/shell_state.h"
 #include "tests/draw/draw_test_support.h"
-#include "view/draw_picture.h"
+#include "ui/command_ids.h"
+#include "ui/display_modes.h"
+#include "ui/window_chrome.h"
+#include "view/escape_poll.h"
 
 namespace {
 
@@ -31,15 +35,9 @@ std::string GridModel() {
     return text;
 }
 
+// The main window's redraw, as WM_REDRAW runs it.
 class LongDrawingTest : public DrawTest {
 protected:
-    int Redraw() {
-        HDC dc = GetDC(main);
-        const int result =
-            DrawPicture(main, dc, viewpoint, appState.LastAction, appState.DisplayMode);
-        ReleaseDC(main, dc);
-        return result;
-    }
     static std::size_t Count(const std::string& text, const std::string& what) {
         std::size_t n = 0;
         for (std::size_t at = 0; (at = text.find(what, at)) != std::string::npos; ++at) ++n;
@@ -52,44 +50,66 @@ protected:
 
 TEST_F(LongDrawingTest, EscDuringHiddenLinesReturnsToWireFrameAndFinishesThePlotFile) {
     LoadModel(GridModel());
-    appState.DisplayMode = ModeHiddenLines;
+    displayState.DisplayMode = ModeHiddenLines;
     CheckDisplayMode(CmdHiddenLines);
 
     // Without Esc the hidden-line picture has strokes.
     const std::string full = TempPath("full.plt");
-    SetNameBuffer(appState.ExportFileName, full);
-    HpglPending = 1;
-    EXPECT_EQ(Redraw(), 0);
+    plotRequests.hpglFileName = full;
+    plotRequests.HpglPending = 1;
+    Redraw();
     ASSERT_GT(Count(ReadFile(full), "PD;"), 0u);
 
     // The user presses Esc while the next drawing runs.
     const std::string partial = TempPath("partial.plt");
-    SetNameBuffer(appState.ExportFileName, partial);
-    HpglPending = 1;
-    escapePollCount = 0;
+    plotRequests.hpglFileName = partial;
+    plotRequests.HpglPending = 1;
+    escapePoll.count = 0;
     host.InjectOnNextPump([this] { host.Key(VK_ESCAPE); });
     ValidateRect(main, nullptr);
-    EXPECT_EQ(Redraw(), 0);
+    Redraw();
 
     ASSERT_EQ(host.messageBoxes.size(), 1u);
     EXPECT_EQ(host.messageBoxes[0].text, "Back to wire-frame mode");
     EXPECT_EQ(host.messageBoxes[0].caption, "");
-    EXPECT_EQ(appState.DisplayMode, ModeWireFrame);
+    EXPECT_EQ(displayState.DisplayMode, ModeWireFrame);
     EXPECT_NE(MenuCheck(CmdWireFrame), 0);
     EXPECT_EQ(MenuCheck(CmdHiddenLines), 0);
     RECT r{};
     EXPECT_TRUE(GetUpdateRect(main, &r, false));
     // The file was finished with what was drawn before the interruption: the header only.
     EXPECT_EQ(ReadFile(partial), "IN;SP1;\r\n");
-    EXPECT_EQ(HpglPending, 0);
+    EXPECT_EQ(plotRequests.HpglPending, 0);
     EXPECT_FALSE(HpglOutputOpen());
 
     // The redraw that follows is the wire frame: every edge of the 64 quads.
     const std::string wire = TempPath("wire.plt");
-    SetNameBuffer(appState.ExportFileName, wire);
-    HpglPending = 1;
-    EXPECT_EQ(Redraw(), 0);
+    plotRequests.hpglFileName = wire;
+    plotRequests.HpglPending = 1;
+    Redraw();
     EXPECT_EQ(Count(ReadFile(wire), "PD;"), 64u * 4u);
+}
+
+TEST_F(LongDrawingTest, EscDuringAShadedPictureReturnsToWireFrame) {
+    for (const std::int16_t mode : {ModeHiddenFaces, ModePainter}) {
+        SCOPED_TRACE(mode);
+        LoadModel(GridModel());
+        displayState.DisplayMode = mode;
+        CheckDisplayMode(DisplayModeOf(mode).command);
+        host.messageBoxes.clear();
+        escapePoll.count = 0;
+        host.InjectOnNextPump([this] { host.Key(VK_ESCAPE); });
+        ValidateRect(main, nullptr);
+        Redraw();
+
+        ASSERT_EQ(host.messageBoxes.size(), 1u);
+        EXPECT_EQ(host.messageBoxes[0].text, "Back to wire-frame mode");
+        EXPECT_EQ(displayState.DisplayMode, ModeWireFrame);
+        EXPECT_NE(MenuCheck(CmdWireFrame), 0);
+        EXPECT_EQ(MenuCheck(DisplayModeOf(mode).command), 0);
+        RECT r{};
+        EXPECT_TRUE(GetUpdateRect(main, &r, false));
+    }
 }
 
 }  // namespace

@@ -8,10 +8,13 @@
 #include <fstream>
 #include <string>
 
-#include "shell/command_ids.h"
-#include "shell/menus.h"
+#include "shell/file_commands.h"
+#include "shell/shell_state.h"
 #include "tests/draw/draw_test_support.h"
 #include "tests/gdi/gdi_test_support.h"
+#include "ui/command_ids.h"
+#include "ui/display_modes.h"
+#include "ui/window_chrome.h"
 
 namespace {
 
@@ -70,9 +73,9 @@ protected:
 
 TEST_F(PlotOutputTest, WireFrameExportWritesTheExactHpglBytes) {
     MakeSmallModel();
-    const std::string base = TempPath("small");  // no extension: ".PLT" is added
-    SetNameBuffer(appState.ExportFileName, base);
-    HpglPending = 1;
+    const std::string base = TempPath("small");
+    plotRequests.hpglFileName = base + ".PLT";
+    plotRequests.HpglPending = 1;
     Canvas canvas(64, 64);
     EXPECT_EQ(DrawLinePicture(main, canvas.dc, ModeWireFrame), 0);
     tempFiles.push_back(base + ".PLT");
@@ -84,9 +87,8 @@ TEST_F(PlotOutputTest, WireFrameExportWritesTheExactHpglBytes) {
               "PU;PA0,0;PD;PA3200,3200;"
               "PU;PA-1,3201;PD;PA3200,3200;"
               "PU;PA-1,3201;PD;PA-1,3201;");
-    EXPECT_EQ(HpglPending, 0);
+    EXPECT_EQ(plotRequests.HpglPending, 0);
     EXPECT_FALSE(HpglOutputOpen());
-    EXPECT_EQ(std::string(appState.ExportFileName), base + ".PLT");
     EXPECT_TRUE(host.messageBoxes.empty());
 
     // The next drawing writes nothing: the request was used up.
@@ -101,8 +103,8 @@ TEST_F(PlotOutputTest, DecliningToOverwriteDrawsOnTheScreenOnly) {
     AddFace({1, 2});
     const std::string path = TempPath("keep.plt");
     { std::ofstream(path) << "old"; }
-    SetNameBuffer(appState.ExportFileName, path);
-    HpglPending = 1;
+    plotRequests.hpglFileName = path;
+    plotRequests.HpglPending = 1;
     host.AnswerMessageBoxes({IDNO});
     Canvas canvas(16, 16);
     DrawLinePicture(main, canvas.dc, ModeWireFrame);
@@ -111,15 +113,15 @@ TEST_F(PlotOutputTest, DecliningToOverwriteDrawsOnTheScreenOnly) {
     EXPECT_EQ(host.messageBoxes[0].text, "Overwrite existing file " + path + " ?");
     EXPECT_EQ(ReadFile(path), "old");
     EXPECT_EQ(canvas.fb.At(8, 1), Black);
-    EXPECT_EQ(HpglPending, 0);
+    EXPECT_EQ(plotRequests.HpglPending, 0);
 }
 
 TEST_F(PlotOutputTest, AFileThatCannotBeOpenedIsReportedAndTheScreenStillDrawn) {
     AddScreenVertex(1, 1);
     AddScreenVertex(8, 1);
     AddFace({1, 2});
-    SetNameBuffer(appState.ExportFileName, "/nonexistent-tesmo-dir/picture.plt");
-    HpglPending = 1;
+    plotRequests.hpglFileName = "/nonexistent-tesmo-dir/picture.plt";
+    plotRequests.HpglPending = 1;
     Canvas canvas(16, 16);
     DrawLinePicture(main, canvas.dc, ModeWireFrame);
 
@@ -128,7 +130,7 @@ TEST_F(PlotOutputTest, AFileThatCannotBeOpenedIsReportedAndTheScreenStillDrawn) 
     EXPECT_EQ(host.messageBoxes[0].caption, "");
     EXPECT_EQ(host.messageBoxes[0].style, MB_OK);
     EXPECT_EQ(canvas.fb.At(8, 1), Black);
-    EXPECT_EQ(HpglPending, 0);
+    EXPECT_EQ(plotRequests.HpglPending, 0);
 }
 
 TEST_F(PlotOutputTest, PrintingMapsThePictureOntoTheCentreOfThePage) {
@@ -139,11 +141,11 @@ TEST_F(PlotOutputTest, PrintingMapsThePictureOntoTheCentreOfThePage) {
     AddFace({3, -1});  // only 1 -> 3 is visible
     viewState.WindowExtX = 30000;
     viewState.WindowExtY = 20000;
-    SetNameBuffer(appState.FileTitle, "cube.dat");
+    plotRequests.documentName = "cube.dat";
     // Page 1400 x 2100: viewport 1200 x -1800, so x limits the scale to 0.04 device units per
     // logical unit; the pen is 30 + 20 = 50 logical units, 2 device units wide.
     host.AnswerPrinter(1400, 2100);
-    PrintPending = 1;
+    plotRequests.PrintPending = 1;
     Canvas canvas(16, 16);
     DrawLinePicture(main, canvas.dc, ModeWireFrame);
 
@@ -170,7 +172,7 @@ TEST_F(PlotOutputTest, PrintingMapsThePictureOntoTheCentreOfThePage) {
     }
     // The printer gets no end-point dots; the screen does.
     for (const PrintedOp& op : job.pages[0].ops) EXPECT_NE(op.kind, PrintedOp::Kind::Pixel);
-    EXPECT_EQ(PrintPending, 0);
+    EXPECT_EQ(plotRequests.PrintPending, 0);
     EXPECT_FALSE(PrinterOutputOpen());
     EXPECT_TRUE(host.messageBoxes.empty());
 }
@@ -180,7 +182,7 @@ TEST_F(PlotOutputTest, ACancelledPrinterDialogIsReportedAndTheScreenStillDrawn) 
     AddScreenVertex(8, 1);
     AddFace({1, 2});
     host.CancelPrinter();
-    PrintPending = 1;
+    plotRequests.PrintPending = 1;
     Canvas canvas(16, 16);
     DrawLinePicture(main, canvas.dc, ModeWireFrame);
 
@@ -188,7 +190,7 @@ TEST_F(PlotOutputTest, ACancelledPrinterDialogIsReportedAndTheScreenStillDrawn) 
     EXPECT_EQ(host.messageBoxes[0].text, "Print attempt failed");
     EXPECT_EQ(host.messageBoxes[0].caption, "Error");
     EXPECT_EQ(host.messageBoxes[0].style, MB_OK);
-    EXPECT_EQ(PrintPending, 0);
+    EXPECT_EQ(plotRequests.PrintPending, 0);
     EXPECT_EQ(canvas.fb.At(8, 1), Black);
 }
 
@@ -199,9 +201,9 @@ TEST_F(PlotOutputTest, BothOutputsAtOnceGetTheSameStrokes) {
     viewState.WindowExtX = 30000;
     viewState.WindowExtY = 20000;
     const std::string path = TempPath("both.plt");
-    SetNameBuffer(appState.ExportFileName, path);
-    HpglPending = 1;
-    PrintPending = 1;
+    plotRequests.hpglFileName = path;
+    plotRequests.HpglPending = 1;
+    plotRequests.PrintPending = 1;
     host.AnswerPrinter(1400, 2100);
     Canvas canvas(16, 16);
     DrawLinePicture(main, canvas.dc, ModeWireFrame);
@@ -227,14 +229,14 @@ protected:
 };
 
 TEST_F(PlotCommandTest, ExportHpglFromGridBoxSwitchesToHiddenLines) {
-    appState.DisplayMode = ModeGridBox;
+    displayState.DisplayMode = ModeGridBox;
     CheckDisplayMode(CmdGridBox);
     ValidateRect(main, nullptr);
     viewState.PrevRho = 50;
-    SetNameBuffer(appState.FileTitle, "tpiece.dat");
+    SetNameBuffer(shellState.FileTitle, "tpiece.dat");
     const std::string path = TempPath("tpiece.plt");
     host.AnswerFileDialog(path);
-    ExportHpglCommand(main);
+    ExportHpglCommand();
 
     ASSERT_EQ(host.fileDialogs.size(), 1u);
     const FileDialogRequest& request = host.fileDialogs[0].request;
@@ -243,61 +245,61 @@ TEST_F(PlotCommandTest, ExportHpglFromGridBoxSwitchesToHiddenLines) {
     EXPECT_EQ(request.filters[0].first, "HP-GL image (*.plt)");
     EXPECT_EQ(request.filters[0].second, "*.plt");
     EXPECT_EQ(request.proposedName, "tpiece.plt");
-    EXPECT_EQ(std::string(appState.ExportFileName), path);
+    EXPECT_EQ(std::string(shellState.ExportFileName), path);
 
-    EXPECT_EQ(appState.DisplayMode, ModeHiddenLines);
-    EXPECT_EQ(appState.LastAction, ActionDrawnHiddenLines);
+    EXPECT_EQ(displayState.DisplayMode, ModeHiddenLines);
+    EXPECT_EQ(displayState.LastAction, ActionDrawnHiddenLines);
     EXPECT_EQ(viewState.PrevRho, 0);
-    EXPECT_EQ(HpglPending, 1);
+    EXPECT_EQ(plotRequests.HpglPending, 1);
     EXPECT_NE(MenuCheck(CmdHiddenLines), 0);
     EXPECT_EQ(MenuCheck(CmdGridBox), 0);
     EXPECT_TRUE(Invalidated());
 
     // The redraw that follows writes the hidden-line picture into the file.
     Canvas canvas(16, 16);
-    DrawLinePicture(main, canvas.dc, appState.DisplayMode);
+    DrawLinePicture(main, canvas.dc, displayState.DisplayMode);
     EXPECT_EQ(ReadFile(path).rfind("IN;SP1;\r\n", 0), 0u);
-    EXPECT_EQ(HpglPending, 0);
+    EXPECT_EQ(plotRequests.HpglPending, 0);
 }
 
 TEST_F(PlotCommandTest, ExportHpglFromWireFrameStaysInWireFrame) {
-    appState.DisplayMode = ModeWireFrame;
+    displayState.DisplayMode = ModeWireFrame;
     CheckDisplayMode(CmdWireFrame);
     viewState.PrevRho = 50;
     host.AnswerFileDialog(TempPath("w.plt"));
-    ExportHpglCommand(main);
-    EXPECT_EQ(appState.DisplayMode, ModeWireFrame);
-    EXPECT_EQ(appState.LastAction, ActionHpglRequested);
+    ExportHpglCommand();
+    EXPECT_EQ(displayState.DisplayMode, ModeWireFrame);
+    EXPECT_EQ(displayState.LastAction, ActionHpglRequested);
     EXPECT_EQ(viewState.PrevRho, 50);
     EXPECT_NE(MenuCheck(CmdWireFrame), 0);
-    EXPECT_EQ(HpglPending, 1);
+    EXPECT_EQ(plotRequests.HpglPending, 1);
     EXPECT_EQ(host.fileDialogs.at(0).request.proposedName, "");  // no title yet
 }
 
 TEST_F(PlotCommandTest, CancellingTheFileDialogChangesNothing) {
-    appState.DisplayMode = ModePainter;
-    appState.LastAction = ActionDrawnPainter;
+    displayState.DisplayMode = ModePainter;
+    displayState.LastAction = ActionDrawnPainter;
     ValidateRect(main, nullptr);
     host.CancelFileDialog();
-    ExportHpglCommand(main);
-    EXPECT_EQ(appState.DisplayMode, ModePainter);
-    EXPECT_EQ(appState.LastAction, ActionDrawnPainter);
-    EXPECT_EQ(HpglPending, 0);
+    ExportHpglCommand();
+    EXPECT_EQ(displayState.DisplayMode, ModePainter);
+    EXPECT_EQ(displayState.LastAction, ActionDrawnPainter);
+    EXPECT_EQ(plotRequests.HpglPending, 0);
     EXPECT_FALSE(Invalidated());
 }
 
 TEST_F(PlotCommandTest, PrintFromPainterSwitchesToHiddenLinesAndRequestsTheRedraw) {
-    appState.DisplayMode = ModePainter;
+    displayState.DisplayMode = ModePainter;
     CheckDisplayMode(CmdPainter);
     ValidateRect(main, nullptr);
     viewState.PrevRho = 50;
-    PrintCommand(main);
-    EXPECT_EQ(appState.DisplayMode, ModeHiddenLines);
-    EXPECT_EQ(appState.LastAction, ActionDrawnHiddenLines);
+    PrintCommand();
+    EXPECT_EQ(displayState.DisplayMode, ModeHiddenLines);
+    EXPECT_EQ(displayState.LastAction, ActionDrawnHiddenLines);
     EXPECT_EQ(viewState.PrevRho, 50);  // only leaving the grid box forces a new view
     EXPECT_NE(MenuCheck(CmdHiddenLines), 0);
     EXPECT_EQ(MenuCheck(CmdPainter), 0);
-    EXPECT_EQ(PrintPending, 1);
+    EXPECT_EQ(plotRequests.PrintPending, 1);
     EXPECT_TRUE(Invalidated());
     EXPECT_TRUE(host.printJobs.empty());  // the printer is chosen during the redraw
 }

@@ -8,6 +8,7 @@
 
 #include "tests/draw/draw_test_support.h"
 #include "tests/gdi/gdi_test_support.h"
+#include "ui/display_modes.h"
 
 namespace {
 

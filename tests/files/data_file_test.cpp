@@ -100,11 +100,7 @@ const char* const kExample =
     "Faces:\r\n 1 2 3 4.\r\nGroups:\r\n1\r\n 1 2!\r\n";
 
 TEST_F(DataFileTest, OpenReadsVerticesFacesAndGroups) {
-    viewpoint.theta = 5;
-    viewpoint.phi = 6;
-    PainterWarned = 1;
     ASSERT_EQ(Open(kExample), 0);
-    EXPECT_EQ(PainterWarned, 0);
     EXPECT_TRUE(host.messageBoxes.empty());
     EXPECT_EQ(nVertexSlots, 6);
     EXPECT_EQ(vertexTable.x[3], 1.5f);
@@ -116,9 +112,6 @@ TEST_F(DataFileTest, OpenReadsVerticesFacesAndGroups) {
     EXPECT_EQ(vertexTable.info[1].group, 1);
     EXPECT_EQ(vertexTable.info[2].group, 1);
     EXPECT_EQ(vertexTable.info[3].group, 0);
-    EXPECT_EQ(viewpoint.theta, 20.0f);
-    EXPECT_EQ(viewpoint.phi, 70.0f);
-    EXPECT_EQ(viewState.ForceRecompute, 1);
     // The bounds are the file's own (no widening to the origin), and the distance follows them.
     EXPECT_EQ(gridBox.xmin, 0.0f);
     EXPECT_EQ(gridBox.xmax, 1.5f);
@@ -440,7 +433,6 @@ TEST_F(DataFileTest, FailureTable) {
         EXPECT_EQ(box.caption, c.caption);
         EXPECT_EQ(box.style & 0xF0, c.icon);
         EXPECT_EQ(box.style & 0xF, MB_OK);
-        EXPECT_EQ(viewpoint.theta, 20.0f);
         ExpectConsistent();
         switch (c.model) {
             case Unchanged:
@@ -460,7 +452,6 @@ TEST_F(DataFileTest, FailureTable) {
             case Partly:
                 // The vertices are in, the face read completely stays, the broken one does not.
                 EXPECT_EQ(nFaces, (c.import ? 1 : 0) + 1);
-                EXPECT_EQ(viewState.ForceRecompute, 0);
                 break;
             case Complete:
                 EXPECT_EQ(nFaces, 2);
@@ -474,14 +465,12 @@ TEST_F(DataFileTest, FailureTable) {
 
 TEST_F(DataFileTest, CannotOpenLeavesTheModelAlone) {
     AddVertices(3);
-    viewpoint.theta = 1;
     EXPECT_EQ(LoadDataFile(nullptr, Path("nothing"), LoadModeOpen, distance), 1);
     ASSERT_EQ(host.messageBoxes.size(), 1u);
     EXPECT_EQ(host.messageBoxes[0].text, "Cannot open file " + Path("nothing.DAT"));
     EXPECT_EQ(host.messageBoxes[0].caption, "Input error");
     EXPECT_EQ(host.messageBoxes[0].style & 0xF0, MB_ICONSTOP);
     EXPECT_EQ(nVertexSlots, 4);
-    EXPECT_EQ(viewpoint.theta, 20.0f);  // the angles are reset whatever happens
     // Folders and devices are no data files (a device might never end).
     fs::create_directory(dir / "folder.dat");
     EXPECT_EQ(LoadDataFile(nullptr, Path("folder.dat"), LoadModeOpen, distance), 1);
@@ -529,7 +518,6 @@ TEST_F(DataFileTest, ImportRenumbersAppendsAndSelects) {
     EXPECT_EQ(gridBox.xmax, 11.0f);
     EXPECT_EQ(gridBox.zmax, 27.0f);
     EXPECT_FLOAT_EQ(distance, DefaultViewDistance());
-    EXPECT_EQ(viewState.ForceRecompute, 1);
     ExpectConsistent();
 }
 

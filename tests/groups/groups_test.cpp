@@ -2,6 +2,7 @@
 #include "groups_fixture.h"
 
 #include "modelling/stock_objects.h"
+#include "ui/window_chrome.h"
 
 namespace groups_test {
 namespace {
@@ -20,7 +21,7 @@ TEST_F(GroupsTest, NewGroupOfTheSelectionEmptiesAnOldGroupAndIsNumberedLast) {
     EXPECT_EQ(CurrentGroup, 3);
     EXPECT_EQ(host->Title(),
               "Selected: group 3 (of 3) (F6 = Next group, F9 = Deselect all)");
-    EXPECT_FALSE(appState.TitleIsDefault);
+    EXPECT_FALSE(chromeState.TitleIsDefault);
     EXPECT_TRUE(Grayed(CmdUndo));
     EXPECT_TRUE(host->messageBoxes.empty());
 }
@@ -71,7 +72,7 @@ TEST_F(GroupsTest, SelectGroupCyclesThroughTheGroupsAndReplacesTheSelection) {
     Command(CmdSelectGroup);
     EXPECT_EQ(Selection(), (std::vector<std::int16_t>{2, 4}));
     EXPECT_EQ(host->Title(), Title(2, 3));
-    EXPECT_FALSE(appState.TitleIsDefault);
+    EXPECT_FALSE(chromeState.TitleIsDefault);
 }
 
 TEST_F(GroupsTest, AddGroupTogglesTheNextGroupInTheSelection) {

@@ -5,6 +5,10 @@
 #include <cstdlib>
 
 #include "hiddenline/screen_grid.h"
+#include "shell/recovery.h"
+#include "ui/display_modes.h"
+#include "ui/window_chrome.h"
+#include "view/screen_turn.h"
 
 namespace groups_test {
 namespace {
@@ -81,7 +85,7 @@ TEST_F(HoleTest, TheShadedPictureLeavesTheHoleOpen) {
     Command(CmdHoleInFace);
     Command(CmdDeselectAll);
     Command(CmdHiddenFaces);
-    ASSERT_EQ(appState.DisplayMode, ModeHiddenFaces);
+    ASSERT_EQ(displayState.DisplayMode, ModeHiddenFaces);
     const auto average = [this](std::initializer_list<int> vertices) {
         long x = 0, y = 0;
         for (int v : vertices) {

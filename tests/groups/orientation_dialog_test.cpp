@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "modelling/orientation_dialog.h"
+#include "shell/shell_state.h"
+#include "view/screen_turn.h"
 
 namespace groups_test {
 namespace {
@@ -101,7 +103,7 @@ TEST_F(OrientationTest, NearlyStraightCornersCountAsCounterClockwise) {
 
 TEST_F(OrientationTest, ASegmentClosesAtOnce) {
     ShowOrientation({1, 4});
-    ASSERT_EQ(appState.CurrentFace, 1);
+    ASSERT_EQ(orientationDialog.face, 1);
     ASSERT_EQ(host->dialogs.size(), 1u);
     EXPECT_EQ(host->dialogs[0].result, 0);
     EXPECT_EQ(Record(1), (std::vector<std::int16_t>{1, 4}));

@@ -13,10 +13,13 @@
 #include "hiddenline/candidate_index.h"
 #include "hiddenline/line_picture.h"
 #include "hiddenline/segment_test.h"
-#include "shell/command_ids.h"
-#include "shell/menus.h"
+#include "model/test_limits.h"
 #include "tests/draw/draw_test_support.h"
-#include "view/drawing_threads.h"
+#include "ui/command_ids.h"
+#include "ui/display_modes.h"
+#include "ui/window_chrome.h"
+#include "view/escape_poll.h"
+#include "view/screen_turn.h"
 #include "view/triangulate.h"
 
 namespace {
@@ -31,7 +34,7 @@ class HiddenLinesTest : public DrawTest {
 protected:
     void SetUp() override {
         DrawTest::SetUp();
-        appState.DisplayMode = ModeHiddenLines;
+        displayState.DisplayMode = ModeHiddenLines;
         unexpectedSituationReported = false;
     }
     void TearDown() override {
@@ -187,7 +190,7 @@ TEST_F(HiddenLinesTest, ASegmentPassingUnderAFaceIsCutWhereTheFaceCoversIt) {
     EXPECT_EQ(pieces, 0);
 }
 
-TEST_F(HiddenLinesTest, EscStopsTheDrawingAndReturnsToWireFrame) {
+TEST_F(HiddenLinesTest, EscStopsTheDrawing) {
     // A row of 300 separate segments: far more edges than polls between two looks at the queue.
     std::string text;
     for (int i = 0; i < 300; ++i) {
@@ -198,13 +201,13 @@ TEST_F(HiddenLinesTest, EscStopsTheDrawingAndReturnsToWireFrame) {
     for (int i = 0; i < 300; ++i)
         text += " " + std::to_string(2 * i + 1) + " " + std::to_string(2 * i + 2) + ".\r\n";
     LoadModel(text);
-    escapePollCount = 0;
+    escapePoll.count = 0;
     host.Key(VK_ESCAPE);
     RecordingSurface surface(4000, 3000);
     ASSERT_EQ(Draw(surface), 0);
     ASSERT_EQ(host.messageBoxes.size(), 1u);
     EXPECT_EQ(host.messageBoxes[0].text, "Back to wire-frame mode");
-    EXPECT_EQ(appState.DisplayMode, ModeWireFrame);
+    EXPECT_TRUE(escapePoll.escaped);
     // Noticed at the 32nd face: no edge was drawn.
     EXPECT_TRUE(surface.Lines(RGB(0, 0, 0)).empty());
 }
@@ -212,12 +215,12 @@ TEST_F(HiddenLinesTest, EscStopsTheDrawingAndReturnsToWireFrame) {
 TEST_F(HiddenLinesTest, TheDrawingShowsTheEscapeHintInTheTitle) {
     LoadModel(CubeText);
     RecordingSurface surface(clientWidth, clientHeight);
-    appState.TitleIsDefault = true;
+    chromeState.TitleIsDefault = true;
     ASSERT_EQ(Draw(surface), 0);
     char title[100] = {};
     GetWindowText(main, title, sizeof title);
     EXPECT_STREQ(title, "Press Esc to return to wire-frame mode");
-    EXPECT_FALSE(appState.TitleIsDefault);
+    EXPECT_FALSE(chromeState.TitleIsDefault);
 }
 
 TEST_F(HiddenLinesTest, AZoomedViewSkipsEdgesWhollyBesideTheZoomRectangle) {
@@ -230,10 +233,10 @@ TEST_F(HiddenLinesTest, AZoomedViewSkipsEdgesWhollyBesideTheZoomRectangle) {
     // The rectangle holds the first segment only.
     const auto& v1 = vertexTable.info[1];
     const auto& v2 = vertexTable.info[2];
-    zoomRectangle = {static_cast<std::int16_t>(std::min(v1.screenX, v2.screenX) - 10),
-                     static_cast<std::int16_t>(std::max(v1.screenX, v2.screenX) + 10),
-                     static_cast<std::int16_t>(std::min(v1.screenY, v2.screenY) - 10),
-                     static_cast<std::int16_t>(std::max(v1.screenY, v2.screenY) + 10)};
+    viewState.ZoomLeft = static_cast<std::int16_t>(std::min(v1.screenX, v2.screenX) - 10);
+    viewState.ZoomRight = static_cast<std::int16_t>(std::max(v1.screenX, v2.screenX) + 10);
+    viewState.ZoomBottom = static_cast<std::int16_t>(std::min(v1.screenY, v2.screenY) - 10);
+    viewState.ZoomTop = static_cast<std::int16_t>(std::max(v1.screenY, v2.screenY) + 10);
     ASSERT_EQ(DrawLinePicture(main, surface.dc, ModeHiddenLines), 0);
     const std::map<Edge, int> expected = {{{1, 2}, 1}};
     EXPECT_EQ(WholeEdges(surface), expected);
@@ -271,7 +274,7 @@ TEST(EdgeSet, ManyInsertionsKeepOnlyTheDistinctEdges) {
 TEST(EdgeSet, ASetThatCannotGrowIsReportedThenFatal) {
     HeadlessHost host;
     segsettype set;
-    edgeSetGrowthLimit = 2048;
+    testLimits.edgeSetGrowth = 2048;
     for (int i = 1; i <= 2048; ++i) AddEdge(set, 1, static_cast<std::int16_t>(i + 1));
     try {
         AddEdge(set, 2, 3);
@@ -279,7 +282,7 @@ TEST(EdgeSet, ASetThatCannotGrowIsReportedThenFatal) {
     } catch (const FatalError& e) {
         EXPECT_EQ(e.Text(), "Out of memory");
     }
-    edgeSetGrowthLimit = 0;
+    testLimits.edgeSetGrowth = 0;
     ASSERT_EQ(host.messageBoxes.size(), 1u);
     EXPECT_EQ(host.messageBoxes[0].text, "Not enough memory for hidden-line removal");
     EXPECT_EQ(host.messageBoxes[0].caption, "Error");
@@ -341,15 +344,15 @@ using draw_test::RecordingSurface;
 class CandidateFilterTest : public DrawTest {
 protected:
     void TearDown() override {
-        hiddenLineCandidateFilter = true;
-        hiddenLineCandidateIndex = true;
-        drawingThreadsSetting = 0;
+        testLimits.hiddenLineCandidateFilter = true;
+        testLimits.hiddenLineCandidateIndex = true;
+        testLimits.drawingThreads = 0;
         DrawTest::TearDown();
     }
     std::vector<std::vector<long>> Strokes(bool filter, bool index = true) {
-        hiddenLineCandidateFilter = filter;
-        hiddenLineCandidateIndex = index;
-        appState.DisplayMode = ModeHiddenLines;
+        testLimits.hiddenLineCandidateFilter = filter;
+        testLimits.hiddenLineCandidateIndex = index;
+        displayState.DisplayMode = ModeHiddenLines;
         RecordingSurface surface(1280, 960);
         viewState.PrevRho = 0;
         viewState.ScreenCoordsStale = 1;
@@ -428,15 +431,15 @@ TEST_F(CandidateFilterTest, EveryThreadCountDrawsTheStrokesOfOne) {
     const std::vector<std::string> models = ComparisonModels();
     for (std::size_t m = 0; m < models.size(); ++m) {
         LoadModel(models[m]);
-        drawingThreadsSetting = 1;
+        testLimits.drawingThreads = 1;
         const auto one = Strokes(true);
         EXPECT_GT(one.size(), 50u);
         for (int threads : {2, 3, 8}) {
-            drawingThreadsSetting = threads;
+            testLimits.drawingThreads = threads;
             EXPECT_EQ(Strokes(true), one) << "model " << m << ", " << threads << " threads";
         }
     }
-    drawingThreadsSetting = 0;
+    testLimits.drawingThreads = 0;
 }
 
 std::vector<std::string> ComparisonModels() {
@@ -527,7 +530,7 @@ TEST_F(HiddenLineLimitsTest, MoreThanMaxTrianglesEndTheProgram) {
     AddScreenVertex(0, 3000);
     EnsureListCapacity(nullptr, NextFreeListIndex() + faces * (10924 + 1) + 1);
     for (int f = 0; f < faces; ++f) AppendLongFace(10924);
-    appState.DisplayMode = ModeHiddenLines;
+    displayState.DisplayMode = ModeHiddenLines;
     RecordingSurface surface(clientWidth, clientHeight);
     try {
         DrawLinePicture(main, surface.dc, ModeHiddenLines);
@@ -566,7 +569,7 @@ TEST_F(FaceClassificationTest, AFaceStartingWithCollinearCornersIsJudgedByTheNex
             AddVertex(0, 0, 0, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 500);
         draw_test::AddFace(c.face);
         ASSERT_EQ(ScreenTurn(1, 5, 2), 0);
-        appState.DisplayMode = ModeHiddenLines;
+        displayState.DisplayMode = ModeHiddenLines;
         RecordingSurface surface(clientWidth, clientHeight);
         ASSERT_EQ(DrawLinePicture(main, surface.dc, ModeHiddenLines), 0);
         EXPECT_EQ(surface.Lines(RGB(0, 0, 0)).size(), c.strokes) << *c.face.begin();

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "model/model_store.h"
+#include "model/test_limits.h"
 #include "platform/headless/headless_host.h"
 #include "tests/model/model_test_support.h"
+#include "view/screen_turn.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ protected:
         unexpectedSituationReported = false;
     }
     void TearDown() override {
-        gridCellTestLimit = 0;
+        testLimits.gridCell = 0;
         FreeGridCells(screenGrid);
         ResetModel();
     }
@@ -171,7 +173,7 @@ TEST_F(ScreenGridTest, AFullCellGrowsBy1024WordsPast32767UpToItsLimit) {
     EXPECT_EQ(big.back(), 39999);
 
     // At the limit: 31744 words hold 31742 numbers; the next one would need 32768 words.
-    gridCellTestLimit = 32767;
+    testLimits.gridCell = 32767;
     FreeGridCells(screenGrid);
     CreateGridCells(screenGrid, 10, 1024);
     ASSERT_EQ(FillScreenGrid(screenGrid, table.data(), 31742), 0);
@@ -184,7 +186,7 @@ TEST_F(ScreenGridTest, AFullCellGrowsBy1024WordsPast32767UpToItsLimit) {
     } catch (const FatalError& e) {
         EXPECT_EQ(e.Text(), "Screen-list limit exceeded");
     }
-    gridCellTestLimit = 0;
+    testLimits.gridCell = 0;
 }
 
 TEST_F(ScreenGridTest, AClampIsReportedOnlyOnceInARun) {

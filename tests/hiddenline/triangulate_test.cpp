@@ -1,3 +1,4 @@
+#include "model/test_limits.h"
 #include "view/triangulate.h"
 
 #include <gtest/gtest.h>
@@ -119,9 +120,9 @@ TEST(Triangulate, AReversedConvexPolygonGivesNoTriangle) {
 
 TEST(Triangulate, WorkArraysThatCannotBeObtainedGiveMinusTwo) {
     PlaneOrient o = MakeOrient({{0, 0}, {4, 0}, {4, 4}, {0, 4}});
-    triangulateWorkLimit = 3;
+    testLimits.triangulateWork = 3;
     Result r = Split(o, {1, 2, 3, 4});
-    triangulateWorkLimit = 0;
+    testLimits.triangulateWork = 0;
     EXPECT_EQ(r.count, TriangulateNoMemory);
     EXPECT_EQ(r.triangles[0], -7);
 }
@@ -364,8 +365,8 @@ class TriangulateAgainstReference : public ::testing::TestWithParam<int> {};
 
 TEST_P(TriangulateAgainstReference, SameTrianglesSameOrderSamePolygonLeft) {
     const int smallFrom = GetParam();  // 0: the program's threshold
-    const std::int16_t savedFrom = triangulateIndexFrom;
-    if (smallFrom != 0) triangulateIndexFrom = static_cast<std::int16_t>(smallFrom);
+    const std::int16_t savedFrom = testLimits.triangulateIndexFrom;
+    if (smallFrom != 0) testLimits.triangulateIndexFrom = static_cast<std::int16_t>(smallFrom);
     for (const Case& c : Cases()) {
         for (const std::int64_t band : {std::int64_t{250}, std::int64_t{0}}) {
             for (const int sense : {1, -1}) {
@@ -378,7 +379,7 @@ TEST_P(TriangulateAgainstReference, SameTrianglesSameOrderSamePolygonLeft) {
             }
         }
     }
-    triangulateIndexFrom = savedFrom;
+    testLimits.triangulateIndexFrom = savedFrom;
 }
 
 INSTANTIATE_TEST_SUITE_P(Thresholds, TriangulateAgainstReference, ::testing::Values(0, 4));

@@ -6,6 +6,7 @@
 
 #include "model/axis_marks.h"
 #include "model/point_list.h"
+#include "model/test_limits.h"
 #include "platform/headless/headless_host.h"
 #include "tests/model/model_test_support.h"
 
@@ -13,8 +14,8 @@ namespace {
 
 class ModelStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetModel(); }
-    void TearDown() override { ResetModel(); }
+    void SetUp() override { ResetModelForTest(); }
+    void TearDown() override { ResetModelForTest(); }
     HeadlessHost host;
 };
 
@@ -43,7 +44,7 @@ TEST_F(ModelStoreTest, CapacitiesGrowInFixedStepsStrictlyAboveTheRequest) {
     EXPECT_EQ(vertexCapacity, 12288);
     ASSERT_EQ(vertexTable.info.size(), 12288u);
     for (int i = 0; i < 12288; ++i) ASSERT_EQ(vertexTable.info[i].group, VertexNotInUse) << i;
-    ResetModel();
+    ResetModelForTest();
 
     struct Case {
         int (*ensure)(HWND, std::int32_t);
@@ -84,10 +85,10 @@ TEST_F(ModelStoreTest, GrowthFailureShowsTheTablesMessageThenRaisesOutOfMemory) 
     for (const Case& c : {Case{EnsureVertexCapacity, "Too many vertices"},
                           Case{EnsureFaceCapacity, "Too many faces"},
                           Case{EnsureListCapacity, "Not enough memory for face table"}}) {
-        ResetModel();
+        ResetModelForTest();
         host.messageBoxes.clear();
         c.ensure(nullptr, 10);
-        tableGrowthLimit = 5000;
+        testLimits.tableGrowth = 5000;
         try {
             c.ensure(nullptr, 9000);
             ADD_FAILURE() << "no FatalError for " << c.message;
@@ -100,16 +101,16 @@ TEST_F(ModelStoreTest, GrowthFailureShowsTheTablesMessageThenRaisesOutOfMemory) 
         EXPECT_EQ(host.messageBoxes[0].style & 0xF0, MB_ICONERROR);
     }
     // A capacity beyond 32 bits cannot be had either.
-    ResetModel();
+    ResetModelForTest();
     host.messageBoxes.clear();
     EXPECT_THROW(EnsureListCapacity(nullptr, INT32_MAX), FatalError);
     ASSERT_EQ(host.messageBoxes.size(), 1u);
     EXPECT_EQ(host.messageBoxes[0].text, "Not enough memory for face table");
     EXPECT_EQ(listCapacity, 0);
     // The vertex table failed as a whole: its arrays still match the recorded capacity.
-    ResetModel();
+    ResetModelForTest();
     AddVertices(3);
-    tableGrowthLimit = 4096;
+    testLimits.tableGrowth = 4096;
     EXPECT_THROW(EnsureVertexCapacity(nullptr, 5000), FatalError);
     EXPECT_EQ(vertexCapacity, 4096);
     EXPECT_EQ(vertexTable.x.size(), 4096u);
@@ -142,7 +143,7 @@ TEST_F(ModelStoreTest, NextFreeListIndexAndTrimmingDeletedFaces) {
     AppendFaceForTest({5, -6});
     EXPECT_EQ(NextFreeListIndex(), 8);
 
-    ResetModel();
+    ResetModelForTest();
     AddVertices(3);
     for (int f = 0; f < 10; ++f) AppendFaceForTest({1, 2, 3});
     faceTable[9] = -1;
@@ -164,7 +165,7 @@ TEST_F(ModelStoreTest, ClearModel) {
     EXPECT_TRUE(tablesAllocated);
 
     for (std::int16_t n : {0, 30}) {
-        ResetModel();
+        ResetModelForTest();
         AddVertices(19);
         AppendFaceForTest({1, 2, 3});
         nGroups = 2;
@@ -199,7 +200,7 @@ TEST_F(ModelStoreTest, ComputeBoundingBoxAlwaysHoldsTheOriginAndReachesOne) {
     };
     for (const Case& c : {Case{2, 5, 0, 5}, Case{-3, 0.5f, -3, 1}, Case{-7, -2, -7, 1},
                           Case{0.25f, 0.5f, 0, 1}}) {
-        ResetModel();
+        ResetModelForTest();
         AddVertex(c.lo, c.hi, c.lo, 0, 0, 0);
         AddVertex(c.hi, c.lo, c.hi, 0, 0, 0);
         AddVertex(100, 100, 100, 0, 0, 0);
@@ -211,7 +212,7 @@ TEST_F(ModelStoreTest, ComputeBoundingBoxAlwaysHoldsTheOriginAndReachesOne) {
         EXPECT_EQ(gridBox.zmax, c.expectMax);
     }
     // extend widens the present bounds instead of starting afresh.
-    ResetModel();
+    ResetModelForTest();
     AddVertex(2, 2, 2, 0, 0, 0);
     gridBox.xmin = -20;
     gridBox.xmax = 30;
@@ -222,7 +223,7 @@ TEST_F(ModelStoreTest, ComputeBoundingBoxAlwaysHoldsTheOriginAndReachesOne) {
     EXPECT_EQ(gridBox.xmin, 0);
     EXPECT_EQ(gridBox.xmax, 2);
     // With one slot or none the bounds stay.
-    ResetModel();
+    ResetModelForTest();
     gridBox.xmin = 5;
     ComputeBoundingBox(false);
     EXPECT_EQ(gridBox.xmin, 5);
@@ -240,7 +241,7 @@ TEST_F(ModelStoreTest, CheckFacePlanarUsesTheRawNormal) {
     };
     for (const Case& c : {Case{1, 0.05, true}, Case{10, 0.05, false}, Case{1, 0.2, false},
                           Case{10, 0.0, true}}) {
-        ResetModel();
+        ResetModelForTest();
         host.messageBoxes.clear();
         AddVertex(0, 0, 0, 0, 0, 0);
         AddVertex(c.leg, 0, 0, 0, 0, 0);
@@ -259,7 +260,7 @@ TEST_F(ModelStoreTest, CheckFacePlanarUsesTheRawNormal) {
         }
     }
     // Three entries are always planar, whatever the coordinates.
-    ResetModel();
+    ResetModelForTest();
     AddVertex(0, 0, 0, 0, 0, 0);
     AddVertex(5, 1, 9, 0, 0, 0);
     AddVertex(-4, 7, 2, 0, 0, 0);
@@ -314,7 +315,7 @@ TEST_F(ModelStoreTest, CompactVertexNumbersCutsFreeNumbersAtTheTop) {
     EXPECT_EQ(vertexTable.x[1], 2.0f);
     EXPECT_EQ(vertexTable.x[3], 4.0f);
 
-    ResetModel();
+    ResetModelForTest();
     AddVertices(3);
     MarkNotInUse({1, 2, 3});
     EXPECT_TRUE(CompactVertexNumbers());

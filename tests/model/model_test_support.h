@@ -7,15 +7,12 @@
 #include "model/axis_marks.h"
 #include "model/model_store.h"
 #include "model/point_list.h"
+#include "model/test_limits.h"
 
-inline void ResetModel() {
-    tablesAllocated = true;  // frees also tables that were grown without a vertex
-    ClearModel(0);
-    ClearPointList(PointList);
-    PointList.cursor = 0;
-    axisMarks = AxisMarks{};
-    gridBox = GridBox{};
-    tableGrowthLimit = 0;
+// The model as the program starts, with no limits and no hooks into the modules above.
+inline void ResetModelForTest() {
+    ResetModel();
+    ResetTestLimits();
     selectionHooks = SelectionHooks{};
 }
 

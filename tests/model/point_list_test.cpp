@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/test_limits.h"
 #include "platform/headless/headless_host.h"
 #include "tests/model/model_test_support.h"
 
@@ -12,8 +13,8 @@ namespace {
 
 class PointListTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetModel(); }
-    void TearDown() override { ResetModel(); }
+    void SetUp() override { ResetModelForTest(); }
+    void TearDown() override { ResetModelForTest(); }
 
     // The first `used` slots.
     static std::vector<int> Slots(const ListType& list) {
@@ -130,7 +131,7 @@ TEST_F(PointListTest, GrowsBy2048UpToTheVertexLimit) {
 }
 
 TEST_F(PointListTest, GrowthFailureEndsTheProgramWithoutStoringTheEntry) {
-    tableGrowthLimit = 3000;
+    testLimits.tableGrowth = 3000;
     for (int v = 1; v <= 2048; ++v) AddToPointList(list, static_cast<std::int16_t>(-v));
     EXPECT_EQ(AddToPointList(list, 3000), 0);
     MSG msg{};
@@ -185,7 +186,7 @@ TEST_F(PointListTest, SelectAllSelectsEveryVertexInUseInAscendingOrder) {
     EXPECT_EQ(calls, (std::vector<std::string>{"title", "title", "undo off"}));
 
     // An empty model selects nothing and leaves the last action alone.
-    ResetModel();
+    ResetModelForTest();
     calls.clear();
     selectionHooks.setLastAction = [&](int a) { calls.push_back("action " + std::to_string(a)); };
     SelectAllCommand();

@@ -2,6 +2,11 @@
 #include "mouse_fixture.h"
 
 #include "model/face_editing.h"
+#include "modelling/orientation_dialog.h"
+#include "shell/recovery.h"
+#include "shell/shell_state.h"
+#include "ui/display_modes.h"
+#include "ui/window_chrome.h"
 
 #include <strings.h>
 
@@ -35,11 +40,10 @@ TEST_F(FaceEditingTest, InsertFaceOfTwoVerticesAddsASegmentWithoutTheDialog) {
     Command(CmdInsertFace);
     ASSERT_EQ(nFaces, 7);
     EXPECT_EQ(Record(6), (std::vector<std::int16_t>{1, 7}));
-    EXPECT_EQ(appState.CurrentFace, 6);
     EXPECT_TRUE(host->dialogs.empty());
     EXPECT_TRUE(Checked(CmdGridBox));
-    EXPECT_EQ(appState.DisplayMode, ModeWireFrame);
-    EXPECT_EQ(appState.LastAction, ActionFaceInserted);
+    EXPECT_EQ(displayState.DisplayMode, ModeWireFrame);
+    EXPECT_EQ(displayState.LastAction, ActionFaceInserted);
     EXPECT_FALSE(Grayed(CmdUndo));
     EXPECT_EQ(Selection(), (std::vector<std::int16_t>{1, 7}));
     EXPECT_GT(Differences(picture), 0) << "the new face is outlined at once";
@@ -51,7 +55,7 @@ TEST_F(FaceEditingTest, InsertFaceOfTwoVerticesAddsASegmentWithoutTheDialog) {
     ASSERT_EQ(nFaces, 2);
     EXPECT_EQ(Record(1), (std::vector<std::int16_t>{4, 1, 3}));
     EXPECT_EQ(faceTable[1], 4);
-    EXPECT_EQ(appState.CurrentFace, 1);
+    EXPECT_EQ(orientationDialog.face, 1);
     // A polygon (not a segment) is shown in the orientation dialog.
     ASSERT_EQ(host->dialogs.size(), 1u);
     EXPECT_TRUE(strcasecmp(host->dialogs[0].templateName.c_str(), "ShowOrientation") == 0)

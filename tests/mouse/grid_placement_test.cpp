@@ -2,6 +2,10 @@
 // the grid, the height dragged in grid steps with its title, the limits of the box, and no
 // vertex on a position that is taken.
 #include "mouse_fixture.h"
+#include "shell/mouse.h"
+#include "shell/recovery.h"
+#include "ui/display_modes.h"
+#include "ui/window_chrome.h"
 
 namespace mouse_test {
 namespace {
@@ -12,7 +16,7 @@ protected:
         MouseTest::SetUp();
         // Bare vertices are shown in their grid box: x and y 0..4, z 0..3, steps of 1.
         Open("1 0 0 0\n2 4 0 0\n3 0 4 3\nFaces:\n");
-        ASSERT_EQ(appState.DisplayMode, ModeGridBox);
+        ASSERT_EQ(displayState.DisplayMode, ModeGridBox);
         ASSERT_EQ(gridBox.dx, 1.0f);
         ASSERT_EQ(gridBox.dz, 1.0f);
         picture = Pixels();
@@ -29,7 +33,7 @@ TEST_F(GridPlacementTest, DraggingUpwardsPlacesAVertexAtTheSnappedHeight) {
     const POINT ground = PixelOf(2.2, 0.9, 0);
     host->MouseDown(ground.x, ground.y);
     Run();
-    ASSERT_TRUE(appState.GridDragActive);
+    ASSERT_TRUE(mouseState.GridDragActive);
     EXPECT_DOUBLE_EQ(mouseState.GroundX, 2.0);
     EXPECT_DOUBLE_EQ(mouseState.GroundY, 1.0);
 
@@ -53,7 +57,7 @@ TEST_F(GridPlacementTest, DraggingUpwardsPlacesAVertexAtTheSnappedHeight) {
     host->MouseMove(release.x, release.y);
     host->MouseUp(release.x, release.y);
     Run();
-    EXPECT_FALSE(appState.GridDragActive);
+    EXPECT_FALSE(mouseState.GridDragActive);
     EXPECT_EQ(host->Title(), DefaultTitle);
     ASSERT_EQ(nVertexSlots, 5);
     EXPECT_EQ(vertexTable.x[4], 2.0f);
@@ -80,11 +84,11 @@ TEST_F(GridPlacementTest, NoVertexWhereOneAlreadyIs) {
     const POINT p = PixelOf(4, 0, 0);
     host->MouseDown(p.x, p.y);
     Run();
-    ASSERT_TRUE(appState.GridDragActive);
+    ASSERT_TRUE(mouseState.GridDragActive);
     host->MouseUp(p.x, p.y);
     Run();
     EXPECT_EQ(nVertexSlots, 4);
-    EXPECT_FALSE(appState.GridDragActive);
+    EXPECT_FALSE(mouseState.GridDragActive);
 
     // Vertex 3 at (0, 4, 3): dragged up to it from its ground point.
     const POINT base = PixelOf(0, 4, 0), top = PixelOf(0, 4, 3);
@@ -102,7 +106,7 @@ TEST_F(GridPlacementTest, AFullModelTakesNoMoreVertices) {
     for (int v = 4; v <= 32766; ++v) text += std::to_string(v) + " 1 1 1\n";
     Open(text + "Faces:\n");
     // The box shows as for any model without faces.
-    ASSERT_EQ(appState.DisplayMode, ModeGridBox);
+    ASSERT_EQ(displayState.DisplayMode, ModeGridBox);
     ASSERT_EQ(nVertexSlots, 32767);
     EXPECT_TRUE(host->messageBoxes.empty());
     picture = Pixels();
@@ -110,14 +114,14 @@ TEST_F(GridPlacementTest, AFullModelTakesNoMoreVertices) {
     const POINT p = PixelOf(2, 1, 0);
     host->MouseDown(p.x, p.y);
     Run();
-    ASSERT_TRUE(appState.GridDragActive);
+    ASSERT_TRUE(mouseState.GridDragActive);
     host->MouseUp(p.x, p.y);
     Run();
     EXPECT_FALSE(FatalErrorOccurred());
     ASSERT_EQ(host->messageBoxes.size(), 1u);
     EXPECT_EQ(host->messageBoxes[0].text, "Too many vertices");
     EXPECT_EQ(nVertexSlots, 32767);
-    EXPECT_FALSE(appState.GridDragActive);
+    EXPECT_FALSE(mouseState.GridDragActive);
     EXPECT_EQ(Differences(picture), 0);   // no stalk left behind
 }
 
@@ -126,7 +130,7 @@ TEST_F(GridPlacementTest, APressThatSnapsOutsideTheBoxStartsNothing) {
     const POINT p = PixelOf(4.6, 2, 0);
     host->MouseDown(p.x, p.y);
     Run();
-    EXPECT_FALSE(appState.GridDragActive);
+    EXPECT_FALSE(mouseState.GridDragActive);
     host->MouseMove(p.x, p.y - 40);
     host->MouseUp(p.x, p.y - 40);
     Run();
@@ -138,7 +142,7 @@ TEST_F(GridPlacementTest, APressThatSnapsOutsideTheBoxStartsNothing) {
     const POINT q = PixelOf(4.4, 2, 0);
     host->MouseDown(q.x, q.y);
     Run();
-    EXPECT_TRUE(appState.GridDragActive);
+    EXPECT_TRUE(mouseState.GridDragActive);
     EXPECT_DOUBLE_EQ(mouseState.GroundX, 4.0);
 }
 
@@ -147,13 +151,13 @@ TEST_F(GridPlacementTest, ARightClickPicksInTheGridBoxAndTheLeftButtonPlacesAgai
     host->Click(v1.x, v1.y, true);
     Run();
     EXPECT_EQ(Selection(), std::vector<std::int16_t>{1});
-    EXPECT_FALSE(appState.GridDragActive);
+    EXPECT_FALSE(mouseState.GridDragActive);
 
     const POINT g = PixelOf(1, 1, 0);
     host->MouseDown(g.x, g.y);
     Run();
-    EXPECT_TRUE(appState.GridDragActive);
-    EXPECT_EQ(appState.LastAction, ActionDrawnGridBox);
+    EXPECT_TRUE(mouseState.GridDragActive);
+    EXPECT_EQ(displayState.LastAction, ActionDrawnGridBox);
     const POINT up = PixelOf(1, 1, 1);
     host->MouseMove(up.x, up.y);
     host->MouseUp(up.x, up.y);

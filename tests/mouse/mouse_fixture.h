@@ -20,13 +20,12 @@
 #include "model/point_list.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
-#include "shell/app_state.h"
-#include "shell/command_handlers.h"
-#include "shell/command_ids.h"
+#include "shell/file_commands.h"
 #include "shell/main_window.h"
-#include "shell/menus.h"
 #include "shell/mouse.h"
-#include "tests/support/program_reset.h"
+#include "shell/program_reset.h"
+#include "ui/command_ids.h"
+#include "ui/window_chrome.h"
 #include "view/viewing.h"
 
 namespace mouse_test {

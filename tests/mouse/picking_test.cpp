@@ -1,6 +1,9 @@
 // Right-button picking, box select, the square and triangle marks and the reversible markers,
 // driven by mouse events at pixel positions on the headless host.
 #include "mouse_fixture.h"
+#include "shell/mouse.h"
+#include "ui/display_modes.h"
+#include "ui/window_chrome.h"
 
 namespace mouse_test {
 namespace {
@@ -51,7 +54,7 @@ TEST_F(PickingTest, PicksWithinTheHalfSumDistanceBelow400) {
             RightClick(pixel);
             EXPECT_EQ(PointList.selected, 0);
         }
-        EXPECT_EQ(appState.LastAction, ActionPicking);
+        EXPECT_EQ(displayState.LastAction, ActionPicking);
     }
     EXPECT_TRUE(host->messageBoxes.empty());
 }
@@ -75,13 +78,13 @@ TEST_F(PickingTest, EqualDistancesPickTheLowestVertexNumber) {
 TEST_F(PickingTest, MarkerComesAndGoesWithTheSelection) {
     RightClickVertex(3);
     ASSERT_EQ(Selection(), std::vector<std::int16_t>{3});
-    EXPECT_EQ(MarkerBitmapSize(), 2 * appState.MarkSize);
+    EXPECT_EQ(MarkerBitmapSize(), 2 * viewState.MarkSize);
     const int changed = Differences(picture);
     EXPECT_GT(changed, 10);
     // Only pixels within the marker's box around the vertex change.
     const POINT at = VertexPixel(3);
     const Framebuffer* fb = host->MainFramebuffer();
-    const int s = appState.MarkSize;
+    const int s = viewState.MarkSize;
     for (int y = 0; y < fb->height; ++y)
         for (int x = 0; x < fb->width; ++x)
             if (fb->At(x, y) != picture[static_cast<std::size_t>(y) * fb->width + x]) {
@@ -131,10 +134,10 @@ TEST_F(PickingTest, BoxSelectTogglesTheVerticesInsideTheRectangle) {
     RightClickVertex(2);   // already selected before the box
 
     Command(CmdBoxSelect);
-    EXPECT_EQ(appState.MouseMode, 1);
+    EXPECT_EQ(mouseState.MouseMode, 1);
     EXPECT_EQ(GetClassCursor(window)->stock, StockCursor::Cross);
     Drag(from, to);
-    EXPECT_EQ(appState.MouseMode, 0);
+    EXPECT_EQ(mouseState.MouseMode, 0);
     EXPECT_EQ(Selection(), std::vector<std::int16_t>{1});
     EXPECT_EQ(GetClassCursor(window)->stock, StockCursor::Arrow);
 
@@ -151,12 +154,12 @@ TEST_F(PickingTest, BoxSelectTogglesTheVerticesInsideTheRectangle) {
 
 TEST_F(PickingTest, AMarkIsSetByTheNextPickInsteadOfASelection) {
     Command(CmdSquareMark);
-    EXPECT_TRUE(appState.SquarePending);
+    EXPECT_TRUE(mouseState.SquarePending);
     EXPECT_EQ(host->Title(), "Use right mouse button to mark a vertex");
     EXPECT_EQ(GetClassCursor(window)->stock, StockCursor::UpArrow);
 
     RightClickVertex(5);
-    EXPECT_FALSE(appState.SquarePending);
+    EXPECT_FALSE(mouseState.SquarePending);
     EXPECT_TRUE(axisMarks.SquareMarkSet);
     EXPECT_EQ(axisMarks.SquareMark, 5);
     EXPECT_EQ(PointList.selected, 0);
@@ -173,7 +176,7 @@ TEST_F(PickingTest, AMarkIsSetByTheNextPickInsteadOfASelection) {
     Command(CmdSquareMark);
     EXPECT_FALSE(axisMarks.SquareMarkSet);
     EXPECT_FALSE(axisMarks.TriangleMarkSet);
-    EXPECT_FALSE(appState.SquarePending);
+    EXPECT_FALSE(mouseState.SquarePending);
     EXPECT_EQ(Differences(picture), 0);
 }
 

@@ -9,7 +9,12 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include "model/test_limits.h"
+#include "shell/recovery.h"
+#include "shell/shell_state.h"
 #include "shell/undo_snapshot.h"
+#include "ui/display_modes.h"
+#include "ui/window_chrome.h"
 
 namespace mouse_test {
 namespace {
@@ -77,13 +82,13 @@ struct Bytes {
 class UndoTest : public MouseTest {
 protected:
     std::vector<std::uint8_t> FileBytes() const {
-        std::ifstream in(appState.UndoFileName, std::ios::binary);
+        std::ifstream in(shellState.UndoFileName, std::ios::binary);
         return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
     }
 };
 
 TEST_F(UndoTest, TheSnapshotFileIsPrivateAndGoneWhenTheProgramEnds) {
-    const std::string name = appState.UndoFileName;
+    const std::string name = shellState.UndoFileName;
     ASSERT_FALSE(name.empty());
     EXPECT_EQ(std::filesystem::path(name).parent_path(), std::filesystem::temp_directory_path());
     struct stat st {};
@@ -101,24 +106,24 @@ TEST_F(UndoTest, TheSnapshotFileIsPrivateAndGoneWhenTheProgramEnds) {
 }
 
 TEST_F(UndoTest, TheSnapshotFileIsGoneAfterAFatalErrorToo) {
-    const std::string name = appState.UndoFileName;
+    const std::string name = shellState.UndoFileName;
     Open(CubeText);
     RightClickVertex(1);
     Command(CmdDelete);
     // The restore needs more table than there is: the program ends with "Cannot restore".
-    tableGrowthLimit = 16;
+    testLimits.tableGrowth = 16;
     Command(CmdUndo);
     ASSERT_FALSE(host->messageBoxes.empty());
     EXPECT_EQ(host->messageBoxes.back().text, "Cannot restore");
     EXPECT_TRUE(FatalErrorOccurred());
     EXPECT_TRUE(host->quitReceived);
-    tableGrowthLimit = 0;
+    testLimits.tableGrowth = 0;
     EndProgram();
     EXPECT_FALSE(std::filesystem::exists(name));
 }
 
 TEST_F(UndoTest, TheSnapshotFileIsGoneWhenTheProcessExitsOrIsTerminated) {
-    const std::string name = appState.UndoFileName;
+    const std::string name = shellState.UndoFileName;
     ASSERT_TRUE(std::filesystem::exists(name));
     // A copy of this process that ends without closing the window: by exit, then by SIGTERM.
     for (int way = 0; way < 2; ++way) {
@@ -141,7 +146,7 @@ TEST_F(UndoTest, TheSnapshotFileIsGoneWhenTheProcessExitsOrIsTerminated) {
 }
 
 TEST_F(UndoTest, ALinkPutInPlaceOfTheFileIsNeitherWrittenNorFollowed) {
-    const std::string name = appState.UndoFileName;
+    const std::string name = shellState.UndoFileName;
     const std::string victim = WriteFile("victim.txt", "keep me");
     std::filesystem::remove(name);
     std::filesystem::create_symlink(victim, name);
@@ -202,7 +207,7 @@ TEST_F(UndoTest, TheSnapshotHoldsTheModelInItsLayout) {
     RightClickVertex(6);
     RightClickVertex(1);
     const std::vector<std::uint8_t> before = EncodeUndoSnapshot();
-    const std::int16_t lastAction = appState.LastAction;
+    const std::int16_t lastAction = displayState.LastAction;
     Command(CmdInvisible);
     ASSERT_FALSE(Grayed(CmdUndo));
     // The file holds the model as it was before the command changed it.
@@ -339,7 +344,7 @@ TEST_F(UndoTest, ASnapshotThatIsNotAModelIsRefused) {
     RightClickVertex(2);
     Command(CmdInvisible);
     const ModelImage changed = ModelImage::Take();
-    std::ofstream(appState.UndoFileName, std::ios::binary | std::ios::trunc)
+    std::ofstream(shellState.UndoFileName, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bad.data()), std::streamsize(bad.size()));
     host->messageBoxes.clear();
     Command(CmdUndo);

@@ -1,6 +1,9 @@
 // Zoom in to a dragged rectangle, zoom restore, and the labels and dots of Show x/y/z/nr and
 // Show vertices.
 #include "mouse_fixture.h"
+#include "shell/mouse.h"
+#include "ui/display_modes.h"
+#include "ui/window_chrome.h"
 
 #include <cmath>
 
@@ -17,7 +20,7 @@ protected:
 
 TEST_F(ZoomTest, ZoomFillsTheWindowWithTheRectangleAndGraysTheHiddenModes) {
     Command(CmdHiddenLines);
-    ASSERT_EQ(appState.DisplayMode, ModeHiddenLines);
+    ASSERT_EQ(displayState.DisplayMode, ModeHiddenLines);
     EnableUndo(true);
     Command(CmdZoomIn);
     EXPECT_TRUE(Grayed(CmdUndo));
@@ -28,14 +31,14 @@ TEST_F(ZoomTest, ZoomFillsTheWindowWithTheRectangleAndGraysTheHiddenModes) {
     Drag(from, to);
 
     EXPECT_EQ(viewState.NormalView, 0);
-    EXPECT_EQ(appState.DisplayMode, ModeWireFrame);
+    EXPECT_EQ(displayState.DisplayMode, ModeWireFrame);
     EXPECT_TRUE(Checked(CmdWireFrame));
     EXPECT_FALSE(Checked(CmdHiddenLines));
     EXPECT_TRUE(Grayed(CmdHiddenFaces));
     EXPECT_TRUE(Grayed(CmdHiddenLines));
     EXPECT_EQ(host->Title(), "Press F3 to restore normal view");
-    EXPECT_FALSE(appState.TitleIsDefault);
-    EXPECT_TRUE(appState.BoxSelect);
+    EXPECT_FALSE(chromeState.TitleIsDefault);
+    EXPECT_TRUE(mouseState.BoxSelect);
     EXPECT_EQ(GetClassCursor(window)->stock, StockCursor::Arrow);
 
     // The zoomed region: the rectangle's centre plus and minus half its extent and one.
@@ -45,10 +48,10 @@ TEST_F(ZoomTest, ZoomFillsTheWindowWithTheRectangleAndGraysTheHiddenModes) {
     const int extX = xhi - xlo + 1, extY = yhi - ylo + 1;
     EXPECT_EQ(viewState.WindowExtX, extX);
     EXPECT_EQ(viewState.WindowExtY, extY);
-    EXPECT_EQ(zoomRectangle.ZoomLeft, cx - (extX / 2 + 1));
-    EXPECT_EQ(zoomRectangle.ZoomRight, cx + (extX / 2 + 1));
-    EXPECT_EQ(zoomRectangle.ZoomBottom, cy - (extY / 2 + 1));
-    EXPECT_EQ(zoomRectangle.ZoomTop, cy + (extY / 2 + 1));
+    EXPECT_EQ(viewState.ZoomLeft, cx - (extX / 2 + 1));
+    EXPECT_EQ(viewState.ZoomRight, cx + (extX / 2 + 1));
+    EXPECT_EQ(viewState.ZoomBottom, cy - (extY / 2 + 1));
+    EXPECT_EQ(viewState.ZoomTop, cy + (extY / 2 + 1));
 
     // In the new mapping the rectangle's centre is the window's centre and its wider side (in
     // proportion to the window) spans the window.
@@ -81,11 +84,11 @@ TEST_F(ZoomTest, ARectangleWithoutWidthRestoresInsteadOfZooming) {
     Command(CmdZoomIn);
     Drag(POINT{500, 300}, POINT{500, 450});
     EXPECT_EQ(viewState.NormalView, 1);
-    EXPECT_EQ(appState.DisplayMode, ModeHiddenLines);
+    EXPECT_EQ(displayState.DisplayMode, ModeHiddenLines);
     EXPECT_FALSE(Grayed(CmdHiddenLines));
     EXPECT_FALSE(Grayed(CmdHiddenFaces));
-    EXPECT_TRUE(appState.BoxSelect);
-    EXPECT_EQ(appState.MouseMode, 0);
+    EXPECT_TRUE(mouseState.BoxSelect);
+    EXPECT_EQ(mouseState.MouseMode, 0);
     EXPECT_FALSE(TitleShown("Press F3 to restore normal view"));
 }
 
@@ -94,7 +97,7 @@ TEST_F(ZoomTest, ZoomInIsRefusedWhileZoomedAndTheNextDragSelects) {
     Drag(POINT{300, 500}, POINT{700, 250});
     ASSERT_EQ(viewState.NormalView, 0);
     Command(CmdZoomIn);
-    EXPECT_EQ(appState.MouseMode, 0);
+    EXPECT_EQ(mouseState.MouseMode, 0);
     // A drag now selects what lies inside (everything of the zoomed cube here).
     Drag(POINT{1, 1}, POINT{1022, 766});
     EXPECT_EQ(viewState.NormalView, 0);

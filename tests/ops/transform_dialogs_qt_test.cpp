@@ -23,9 +23,10 @@
 #include "model/point_list.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/qt_host_internal.h"
-#include "shell/command_ids.h"
 #include "shell/main_window.h"
 #include "tests/qt/qt_script.h"
+#include "ui/command_ids.h"
+#include "ui/display_modes.h"
 
 using namespace tesmo_qt;
 

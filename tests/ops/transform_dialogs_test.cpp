@@ -9,6 +9,7 @@
 #include "modelling/move_copy_sweep.h"
 #include "modelling/rotation.h"
 #include "modelling/stretch_mirror.h"
+#include "shell/recovery.h"
 #include "tests/ops/ops_support.h"
 #include "tests/shell/shell_fixture.h"
 

@@ -21,9 +21,10 @@
 
 #include "platform/qt/qt_host.h"
 #include "platform/qt/qt_host_internal.h"
-#include "shell/command_ids.h"
 #include "shell/main_window.h"
 #include "tests/qt/qt_script.h"
+#include "ui/command_ids.h"
+#include "ui/display_modes.h"
 
 using namespace tesmo_qt;
 
@@ -52,9 +53,10 @@ TEST(QtDesktop, OpensAFileSwitchesDisplayModesAndExits) {
     bool helpShown = false;
     // The help file lies beside the program; the host also looks in the working folder.
     QString appDir = QStringLiteral(TESMO_BINARY_DIR "/app");
-    bool helpBuilt = QFileInfo::exists(appDir + QStringLiteral("/tesmo.html"));
+    ASSERT_TRUE(QFileInfo::exists(appDir + QStringLiteral("/tesmo.html")))
+        << "the help file is built beside the program";
     QString previousDir = QDir::currentPath();
-    if (helpBuilt) QDir::setCurrent(appDir);
+    QDir::setCurrent(appDir);
 
     char name[] = "tesmo";
     std::vector<char> fileArg(file.begin(), file.end());
@@ -162,7 +164,7 @@ TEST(QtDesktop, OpensAFileSwitchesDisplayModesAndExits) {
     });
     QDir::setCurrent(previousDir);
     EXPECT_EQ(code, 0);
-    if (helpBuilt) EXPECT_TRUE(helpShown) << "Help did not show the help file";
+    EXPECT_TRUE(helpShown) << "Help did not show the help file";
     EXPECT_TRUE(sawInk) << "the opened object was not drawn";
     EXPECT_FALSE(modesDrawn.empty());
     for (const std::string& m : messages) std::printf("message box: %s\n", m.c_str());

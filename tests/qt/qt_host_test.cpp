@@ -22,6 +22,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/qt/qt_host_internal.h"
 #include "tests/qt/qt_script.h"
+#include "ui/display_modes.h"
 
 using namespace tesmo_qt;
 

@@ -2,7 +2,9 @@
 #include "../shell/shell_fixture.h"
 
 #include "files/data_file.h"
+#include "shell/recovery.h"
 #include "shell/unsaved_changes.h"
+#include "ui/window_chrome.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 // Models at the size the file format allows draw in every mode and take every selection.
 #include "../shell/shell_fixture.h"
+#include "shell/recovery.h"
+#include "ui/display_modes.h"
 
 #include <cmath>
 #include <cstdio>
@@ -40,7 +42,7 @@ protected:
         viewpoint.phi = 10;
         viewState.PrevRho = 0;
         Command(mode);
-        EXPECT_EQ(appState.DisplayMode, mode == CmdHiddenFaces ? ModeHiddenFaces : ModeHiddenLines);
+        EXPECT_EQ(displayState.DisplayMode, mode == CmdHiddenFaces ? ModeHiddenFaces : ModeHiddenLines);
         EXPECT_FALSE(FatalErrorOccurred());
         for (const auto& box : host->messageBoxes) ADD_FAILURE() << box.caption << ": " << box.text;
         EXPECT_GT(InkedPixels(), 0);

@@ -23,6 +23,7 @@ protected:
         if (old != nullptr) oldDataHome = old;
         hadDataHome = old != nullptr;
         ::setenv("XDG_DATA_HOME", (dir / "share" / "deep").c_str(), 1);
+        if (const char* home = std::getenv("HOME")) oldHome = home;
     }
     void TearDown() override {
         selectionHooks = SelectionHooks{};
@@ -30,8 +31,10 @@ protected:
             ::setenv("XDG_DATA_HOME", oldDataHome.c_str(), 1);
         else
             ::unsetenv("XDG_DATA_HOME");
+        ::setenv("HOME", oldHome.c_str(), 1);
         ShellTest::TearDown();
     }
+    std::string oldHome;
     // A command that raises FatalError halfway: Select all, whose marker drawing fails.
     void ForceFatalError() {
         selectionHooks.drawSelectionMarks = [](HWND) { throw FatalError("Forced failure"); };
@@ -99,11 +102,11 @@ TEST_F(RecoveryTest, AFailureToWriteItIsReported) {
 
 TEST_F(RecoveryTest, WithoutXdgDataHomeTheFolderIsUnderHome) {
     ::unsetenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || home[0] != '/') GTEST_SKIP() << "no HOME";
-    EXPECT_EQ(RecoveryFolder(), std::string(home) + "/.local/share/tesmo");
+    const std::string home = (dir / "home").string();
+    ::setenv("HOME", home.c_str(), 1);
+    EXPECT_EQ(RecoveryFolder(), home + "/.local/share/tesmo");
     ::setenv("XDG_DATA_HOME", "relative/path", 1);   // not absolute: ignored
-    EXPECT_EQ(RecoveryFolder(), std::string(home) + "/.local/share/tesmo");
+    EXPECT_EQ(RecoveryFolder(), home + "/.local/share/tesmo");
 }
 
 TEST_F(RecoveryTest, AnEmptyModelHasNothingToRecover) {

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <vector>
 
+#include "shell/recovery.h"
+#include "shell/shell_state.h"
 #include "shell/unsaved_changes.h"
 
 namespace {
@@ -172,7 +174,7 @@ protected:
     }
 
     void Step(Random& random) {
-        const RECT& client = appState.ClientRect;
+        const RECT& client = shellState.ClientRect;
         const int width = client.right > 1 ? client.right : 640;
         const int height = client.bottom > 1 ? client.bottom : 480;
         // What the next file dialog, message box and printer dialog will be answered.

@@ -13,6 +13,7 @@
 
 #include "files/dxf_file.h"
 #include "tests/shell/shell_fixture.h"
+#include "ui/display_modes.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ TEST_F(DxfExportTest, SmallFacesAndSegmentsAreWrittenExactly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Export(c.data), head + c.entities + tail);
-        EXPECT_EQ(appState.DisplayMode, ModeWireFrame);
+        EXPECT_EQ(displayState.DisplayMode, ModeWireFrame);
     }
 }
 

@@ -10,14 +10,14 @@ work=$3
 expected="3DFACE 12 3DLINE 13"
 
 if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
-  echo "SKIP: Node.js and npm are needed to read the DXF file with dxf-parser"
-  exit 77
+  echo "Node.js and npm are needed to read the DXF file with dxf-parser (scripts/deps installs them)"
+  exit 1
 fi
 if [ ! -d "$project/node_modules/dxf-parser" ]; then
   # The lock file pins the reader; installing happens once per checkout.
   if ! (cd "$project" && npm ci --no-audit --no-fund --loglevel=error); then
-    echo "SKIP: npm could not install dxf-parser (no access to the npm registry?)"
-    exit 77
+    echo "npm could not install dxf-parser from the npm registry"
+    exit 1
   fi
 fi
 

@@ -2,7 +2,9 @@
 // that the desktop host shows.
 #include <cctype>
 
+#include "shell/shell_state.h"
 #include "tests/shell/shell_fixture.h"
+#include "ui/display_modes.h"
 
 namespace {
 
@@ -44,11 +46,11 @@ TEST_F(ReportsTest, TimeShowsTheDrawingTimesThatWereMeasured) {
         {0, 0, 0, 0, 750, "0 s (or only grid-box mode used)"},
     };
     for (const Case& c : cases) {
-        appState.DrawTimes[TimeWireFrame] = c.wire;
-        appState.DrawTimes[TimeHiddenLines] = c.hiddenLines;
-        appState.DrawTimes[TimeHiddenFaces] = c.hiddenFaces;
-        appState.DrawTimes[TimePainter] = c.painter;
-        appState.DrawTimes[TimeGridBox] = c.gridBox;
+        displayState.DrawTimes[TimeWireFrame] = c.wire;
+        displayState.DrawTimes[TimeHiddenLines] = c.hiddenLines;
+        displayState.DrawTimes[TimeHiddenFaces] = c.hiddenFaces;
+        displayState.DrawTimes[TimePainter] = c.painter;
+        displayState.DrawTimes[TimeGridBox] = c.gridBox;
         const auto& box = Report(CmdTime);
         EXPECT_EQ(box.text, c.text);
         EXPECT_EQ(box.caption, "Computing time");
@@ -60,7 +62,7 @@ TEST_F(ReportsTest, TimeRightAfterOpenShowsOnlyTheWireFrame) {
     DWORD now = 0;
     host->clock = [&now] { return now += 300; };
     Open(WriteFile("cube.dat", CubeText));
-    ASSERT_GT(appState.DrawTimes[TimeWireFrame], 0);
+    ASSERT_GT(displayState.DrawTimes[TimeWireFrame], 0);
     const std::string text = Report(CmdTime).text;
     EXPECT_EQ(text.rfind("cube.dat\nWire frame:\t\t ", 0), 0u) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
@@ -109,7 +111,7 @@ TEST_F(ReportsTest, AboutDrawsItsLinesAndTheNextKeyBringsThePictureBack) {
     Open(WriteFile("cube.dat", CubeText));
     const std::vector<std::uint32_t> picture = host->MainFramebuffer()->pixels;
     Command(CmdAbout);
-    EXPECT_TRUE(appState.AboutShown);
+    EXPECT_TRUE(shellState.AboutShown);
     const Framebuffer& fb = *host->MainFramebuffer();
     ASSERT_GT(fb.height, 100);
     // The two centred title lines, and the eleven left-aligned ones at their places.
@@ -125,7 +127,7 @@ TEST_F(ReportsTest, AboutDrawsItsLinesAndTheNextKeyBringsThePictureBack) {
 
     host->Key('A');
     Run();
-    EXPECT_FALSE(appState.AboutShown);
+    EXPECT_FALSE(shellState.AboutShown);
     EXPECT_TRUE(host->MainFramebuffer()->pixels == picture);   // the cube as before
 }
 
@@ -186,7 +188,7 @@ TEST_F(ReportsTest, TheHelpFileBesideTheProgramCoversEveryCommandAndDialog) {
     for (const char* name : {"NEWBOX", "SCROLLPROC", "MOVEBOX", "STRETCHBOX", "ROTATEBOX",
                              "SHOWORIENTATION", "NBOX", "CREATEVERTEX"}) {
         const DialogTemplate* t = FindDialogTemplate(name);
-        if (t == nullptr) continue;   // not part of this build
+        ASSERT_NE(t, nullptr) << name;
         std::string caption = Lower(t->caption);
         // "&" stands as an entity in HTML.
         for (std::size_t at; (at = caption.find(" & ")) != std::string::npos;)

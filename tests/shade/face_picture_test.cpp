@@ -12,12 +12,15 @@
 #include <vector>
 
 #include "model/fatal_error.h"
-#include "shell/command_ids.h"
-#include "shell/menus.h"
+#include "model/test_limits.h"
 #include "tests/draw/draw_test_support.h"
+#include "ui/command_ids.h"
+#include "ui/display_modes.h"
+#include "ui/window_chrome.h"
 #include "view/draw_picture.h"
-#include "view/drawing_threads.h"
+#include "view/escape_poll.h"
 #include "view/hidden_faces.h"
+#include "view/screen_turn.h"
 #include "view/triangulate.h"
 
 namespace {
@@ -50,21 +53,21 @@ protected:
     void SetUp() override {
         DrawTest::SetUp();
         PainterWarned = 0;
-        escapePollCount = 0;
-        hiddenFaceBufferLimit = 0;
-        triangulateWorkLimit = 0;
-        appState.TitleIsDefault = true;
+        escapePoll.count = 0;
+        testLimits.hiddenFaceBuffer = 0;
+        testLimits.triangulateWork = 0;
+        chromeState.TitleIsDefault = true;
     }
     void TearDown() override {
-        hiddenFaceBufferLimit = 0;
-        triangulateWorkLimit = 0;
+        testLimits.hiddenFaceBuffer = 0;
+        testLimits.triangulateWork = 0;
         DrawTest::TearDown();
     }
 
     // Draws the picture of `mode` on the main window as the redraw does; returns DrawPicture's
     // result. The surface's mapping is kept in `mapping` to find pixels of world points.
     int Draw(int mode) {
-        appState.DisplayMode = static_cast<std::int16_t>(mode);
+        displayState.DisplayMode = static_cast<std::int16_t>(mode);
         HDC dc = GetDC(main);
         std::int16_t lastAction = ActionNone;
         try {
@@ -341,7 +344,7 @@ protected:
         viewState.EyeZMin = 1;
         viewState.EyeZMax = 2;
         viewState.DepthScale = 32000;
-        appState.DisplayMode = ModeHiddenFaces;
+        displayState.DisplayMode = ModeHiddenFaces;
     }
     // Hidden faces of the given table on the main window; returns the picture.
     std::vector<std::uint32_t> DrawTable(std::vector<TriangleRecord> table) {
@@ -412,7 +415,7 @@ TEST_F(DepthBufferTest, OneTileShowsTheProgressBandAndEveryTileIsOutputAsOnePixe
     plane.shade = 6;
     const TriangleRecord triangle{1, 2, 3, 0, &plane};
     for (std::size_t limit : {std::size_t(0), std::size_t(20000)}) {
-        hiddenFaceBufferLimit = limit;
+        testLimits.hiddenFaceBuffer = limit;
         draw_test::RecordingSurface surface(clientWidth, clientHeight);
         SetScreenMappingForClient(surface.dc, clientWidth, clientHeight);
         DrawHiddenFaces(nullptr, surface.dc, &triangle, 1);
@@ -484,14 +487,14 @@ TEST_F(FacePictureTest, SeveralTilesGiveTheSamePictureAsOne) {
     EXPECT_GT(shaded, clientWidth * clientHeight / 10);
 
     for (std::size_t limit : {std::size_t(60000), std::size_t(9000), std::size_t(4000)}) {
-        hiddenFaceBufferLimit = limit;
+        testLimits.hiddenFaceBuffer = limit;
         ASSERT_EQ(Draw(ModeHiddenFaces), 0);
         EXPECT_GT(hiddenFaceTilesUsed, 1) << limit;
         EXPECT_TRUE(Pixels() == single) << limit;
     }
 
     // No tiling up to 10 x 10 gives a buffer that small.
-    hiddenFaceBufferLimit = 100;
+    testLimits.hiddenFaceBuffer = 100;
     try {
         Draw(ModeHiddenFaces);
         ADD_FAILURE() << "no FatalError";
@@ -528,14 +531,14 @@ TEST_F(FacePictureTest, RunsWrittenIntoThePixelsOnEveryThreadCountAreTheOnesFill
     for (const std::string& model : {sphere, TwoSquares(0.5)}) {
         for (const std::size_t limit : {std::size_t(0), std::size_t(9000)}) {
             LoadModel(model);
-            hiddenFaceBufferLimit = limit;
-            hiddenFaceDirectRuns = false;
-            drawingThreadsSetting = 1;
+            testLimits.hiddenFaceBuffer = limit;
+            testLimits.hiddenFaceDirectRuns = false;
+            testLimits.drawingThreads = 1;
             ASSERT_EQ(Draw(ModeHiddenFaces), 0);
             const auto throughFillRect = Pixels();
-            hiddenFaceDirectRuns = true;
+            testLimits.hiddenFaceDirectRuns = true;
             for (int threads : {1, 2, 3, 8}) {
-                drawingThreadsSetting = threads;
+                testLimits.drawingThreads = threads;
                 ASSERT_EQ(Draw(ModeHiddenFaces), 0);
                 EXPECT_TRUE(Pixels() == throughFillRect) << limit << ", " << threads << " threads";
             }
@@ -544,8 +547,8 @@ TEST_F(FacePictureTest, RunsWrittenIntoThePixelsOnEveryThreadCountAreTheOnesFill
             EXPECT_GT(shaded, 1000);
         }
     }
-    hiddenFaceDirectRuns = true;
-    drawingThreadsSetting = 0;
+    testLimits.hiddenFaceDirectRuns = true;
+    testLimits.drawingThreads = 0;
 }
 
 // ---- titles, the painter's warning, Esc ------------------------------------------------------
@@ -558,7 +561,7 @@ TEST_F(FacePictureTest, PainterShowsItsTitlesAndWarnsOnceUntilReset) {
               (std::vector<std::string>{"Press Esc to return to wire-frame mode",
                                         "Painter's algorithm",
                                         "Press Esc to return to wire-frame mode", DefaultTitle}));
-    EXPECT_TRUE(appState.TitleIsDefault);
+    EXPECT_TRUE(chromeState.TitleIsDefault);
     ASSERT_EQ(host.messageBoxes.size(), 1u);
     EXPECT_EQ(host.messageBoxes[0].text, "If incorrect, use\nView | Hidden faces");
     EXPECT_EQ(host.messageBoxes[0].caption, "Check result.");
@@ -585,26 +588,21 @@ TEST_F(FacePictureTest, HiddenFacesWhileZoomedAsksForF3AtTheEnd) {
     ASSERT_FALSE(host.titleChanges.empty());
     EXPECT_EQ(host.titleChanges.front(), "Press Esc to return to wire-frame mode");
     EXPECT_EQ(host.titleChanges.back(), "Press F3 to restore normal view");
-    EXPECT_FALSE(appState.TitleIsDefault);
+    EXPECT_FALSE(chromeState.TitleIsDefault);
     EXPECT_TRUE(host.messageBoxes.empty());
 }
 
-TEST_F(FacePictureTest, EscDuringTriangulationLeavesTheBackgroundAndTheNextPictureIsWireFrame) {
+TEST_F(FacePictureTest, EscDuringTriangulationLeavesTheBackground) {
     for (int mode : {ModeHiddenFaces, ModePainter}) {
         LoadLookingDown(TwoSquares(1.0));
         host.messageBoxes.clear();
-        escapePollCount = 31;  // the first Esc test of the drawing looks at the queue
+        escapePoll.count = 31;  // the first Esc test of the drawing looks at the queue
         host.Key(VK_ESCAPE);
         EXPECT_EQ(Draw(mode), 1);
         EXPECT_EQ(CountPixels(Blue), clientWidth * clientHeight);
         ASSERT_EQ(host.messageBoxes.size(), 1u);
         EXPECT_EQ(host.messageBoxes[0].text, "Back to wire-frame mode");
-        EXPECT_EQ(appState.DisplayMode, ModeWireFrame);
-
-        // The redraw that follows is the wire frame on white.
-        EXPECT_EQ(Draw(appState.DisplayMode), 0);
-        EXPECT_EQ(CountPixels(Blue), 0);
-        EXPECT_GT(CountPixels(0x000000), 0);
+        EXPECT_TRUE(escapePoll.escaped);
         EXPECT_EQ(PainterWarned, 0);
     }
 }
@@ -629,11 +627,13 @@ TEST_F(FacePictureTest, EscStopsTheTriangulationOfOneLongFace) {
         host.messageBoxes.clear();
         // The per-face test counts 31 and does not look at the queue; the triangulation's first
         // check (after 4096 orientation tests) does.
-        escapePollCount = 30;
+        escapePoll.count = 30;
         host.Key(VK_ESCAPE);
         const int result = Draw(mode);
-        if (mode != ModeHiddenLines) EXPECT_EQ(result, 1);   // the shaded pictures say so
-        EXPECT_EQ(appState.DisplayMode, ModeWireFrame);
+        if (mode != ModeHiddenLines) {
+            EXPECT_EQ(result, 1);   // the shaded pictures say so
+        }
+        EXPECT_TRUE(escapePoll.escaped);
         ASSERT_EQ(host.messageBoxes.size(), 1u);
         EXPECT_EQ(host.messageBoxes[0].text, "Back to wire-frame mode");
         const std::uint32_t background = mode == ModeHiddenLines ? 0xFFFFFF : Blue;
@@ -649,10 +649,10 @@ TEST_F(FacePictureTest, EscDuringTheRasterisationOutputsWhatWasRasterisedAndEnds
     // Esc tests of this drawing: one per face (2), the tiling (3), the tile (4), then one per
     // triangle; the 32nd call looks at the queue, here the one before the second triangle.
     LoadLookingDown(TwoSquares(1.0));
-    escapePollCount = 32 - 6;
+    escapePoll.count = 32 - 6;
     host.Key(VK_ESCAPE);
     EXPECT_EQ(Draw(ModeHiddenFaces), 0);
-    EXPECT_EQ(appState.DisplayMode, ModeWireFrame);
+    EXPECT_TRUE(escapePoll.escaped);
     const int partPicture = clientWidth * clientHeight - CountPixels(Blue);
     EXPECT_GT(partPicture, 0);
     EXPECT_LT(partPicture, fullPicture);
@@ -666,14 +666,14 @@ TEST_F(FacePictureTest, FatalErrorsOfThePipelineCarryTheirTexts) {
         LoadLookingDown(Vertex(1, 0, 0, 0) + Vertex(2, 3, 0, 0) + Vertex(3, 3, 1, 0) +
                         Vertex(4, 1, 1, 0) + Vertex(5, 1, 3, 0) + Vertex(6, 0, 3, 0) +
                         "Faces:\r\n 1 2 3 4 5 6.\r\n");
-        triangulateWorkLimit = 1;
+        testLimits.triangulateWork = 1;
         try {
             Draw(ModeHiddenFaces);
             ADD_FAILURE() << "no FatalError";
         } catch (const FatalError& e) {
             EXPECT_EQ(e.Text(), "Memory problem with triangulation");
         }
-        triangulateWorkLimit = 0;
+        testLimits.triangulateWork = 0;
         EXPECT_EQ(Draw(ModeHiddenFaces), 0);
         EXPECT_EQ(PixelAt(0.5, 2.5, 0), ShadePixel(1));
         EXPECT_EQ(PixelAt(2.5, 2.5, 0), Blue);

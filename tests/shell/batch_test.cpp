@@ -9,7 +9,6 @@
 #include "files/data_file.h"
 #include "hiddenline/line_picture.h"
 #include "platform/gdi/gdi.h"
-#include "shell/command_handlers.h"
 #include "view/draw_picture.h"
 
 namespace {
@@ -196,40 +195,30 @@ TEST_F(BatchTest, AFileWithoutFacesIsShownInTheGridBox) {
     EXPECT_GT(inked, 100);
 }
 
-// Modes and outputs that later parts of the program provide: refused with a clear message until
-// they are there, working afterwards.
-TEST_F(BatchTest, ModesAndOutputsNotYetBuiltAreRefusedClearly) {
+// Every display mode and the DXF output run in batch mode.
+TEST_F(BatchTest, EveryModeAndTheDxfOutputRun) {
     const std::string cube = Cube();
-    struct Case {
-        std::vector<std::string> extra;
-        bool available;
-        const char* complaint;
+    const std::vector<std::vector<std::string>> cases = {
+        {"--mode", "hidden-lines"},
+        {"--mode", "painter"},
+        {"--mode", "hidden-faces"},
+        {"--dxf", (dir / "cube.dxf").string()},
     };
-    const Case cases[] = {
-        {{"--mode", "hidden-lines"}, HiddenLinesAvailable(), "display mode hidden-lines"},
-        {{"--mode", "painter"}, FacePictureAvailable(), "display mode painter"},
-        {{"--mode", "hidden-faces"}, FacePictureAvailable(), "display mode hidden-faces"},
-        {{"--dxf", (dir / "cube.dxf").string()}, DxfExportAvailable(), "DXF export"},
-    };
-    for (const Case& c : cases) {
+    for (const std::vector<std::string>& extra : cases) {
         std::vector<std::string> args = {"--batch", cube};
-        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        args.insert(args.end(), extra.begin(), extra.end());
         const Result r = Tesmo(args);
-        if (c.available) {
-            EXPECT_EQ(r.status, 0) << c.complaint << ": " << r.err;
-        } else {
-            EXPECT_EQ(r.status, 1) << c.complaint;
-            EXPECT_NE(r.err.find(c.complaint), std::string::npos) << r.err;
-            EXPECT_NE(r.err.find("not part of this build"), std::string::npos) << r.err;
-        }
+        EXPECT_EQ(r.status, 0) << extra[0] << " " << extra[1] << ": " << r.err;
+        EXPECT_EQ(r.err.find("tesmo:"), std::string::npos) << r.err;
     }
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / "cube.dxf"));
 }
 
 #ifndef TESMO_HAVE_QT
 TEST_F(BatchTest, DesktopEntryWithoutTheDesktopHostSaysSo) {
     const Result r = Tesmo({});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("desktop host is not part of this build"), std::string::npos);
+    EXPECT_NE(r.err.find("built without the desktop program"), std::string::npos);
 }
 #endif
 

@@ -1,6 +1,14 @@
 // The command table: refusals, display modes, cursors, the export commands and Exit.
 #include "shell_fixture.h"
 
+#include "files/plot_output.h"
+#include "modelling/grid_box_dialog.h"
+#include "shell/file_commands.h"
+#include "shell/mouse.h"
+#include "shell/recovery.h"
+#include "shell/shell_state.h"
+#include "ui/display_modes.h"
+#include "ui/window_chrome.h"
 #include "view/drawing_objects.h"
 
 namespace {
@@ -51,8 +59,8 @@ TEST_P(RefusalTest, ShowsItsMessageAndChangesNothing) {
     }
     const std::int16_t slots = nVertexSlots;
     const std::int16_t selected = PointList.selected;
-    const std::int16_t mode = appState.DisplayMode;
-    const std::int16_t action = appState.LastAction;
+    const std::int16_t mode = displayState.DisplayMode;
+    const std::int16_t action = displayState.LastAction;
     const std::size_t shown = host->messageBoxes.size();
 
     Command(r.command);
@@ -64,9 +72,9 @@ TEST_P(RefusalTest, ShowsItsMessageAndChangesNothing) {
     EXPECT_EQ(box.style & MB_TYPEMASK, MB_OK);
     EXPECT_EQ(nVertexSlots, slots);
     EXPECT_EQ(PointList.selected, selected);
-    EXPECT_EQ(appState.DisplayMode, mode);
-    EXPECT_EQ(appState.MouseMode, 0);
-    EXPECT_EQ(appState.LastAction, r.changesLastActionToModelChanged ? ActionModelChanged : action);
+    EXPECT_EQ(displayState.DisplayMode, mode);
+    EXPECT_EQ(mouseState.MouseMode, 0);
+    EXPECT_EQ(displayState.LastAction, r.changesLastActionToModelChanged ? ActionModelChanged : action);
     EXPECT_TRUE(host->dialogs.empty());
 }
 
@@ -90,8 +98,8 @@ TEST_F(ShellTest, DisplayModeCommandsSwitchModeCheckMarkAndLastAction) {
     for (const ModeCommand& m : modes) {
         EnableUndo(true);
         Command(m.command);
-        EXPECT_EQ(appState.DisplayMode, m.mode) << m.command;
-        EXPECT_EQ(appState.LastAction, m.action) << m.command;
+        EXPECT_EQ(displayState.DisplayMode, m.mode) << m.command;
+        EXPECT_EQ(displayState.LastAction, m.action) << m.command;
         EXPECT_EQ(CheckedMode(), m.command);
         EXPECT_TRUE(Grayed(CmdUndo)) << m.command;
         EXPECT_FALSE(FatalErrorOccurred());
@@ -101,15 +109,15 @@ TEST_F(ShellTest, DisplayModeCommandsSwitchModeCheckMarkAndLastAction) {
 TEST_F(ShellTest, ZoomAndBoxSelectArmTheMouseWithTheirCursors) {
     Open(WriteFile("cube.dat", CubeText));
     Command(CmdZoomIn);
-    EXPECT_EQ(appState.MouseMode, 1);
-    EXPECT_FALSE(appState.BoxSelect);
+    EXPECT_EQ(mouseState.MouseMode, 1);
+    EXPECT_FALSE(mouseState.BoxSelect);
     HCURSOR zoom = GetClassCursor(window);
     ASSERT_NE(zoom, nullptr);
     ASSERT_NE(zoom->resource, nullptr);
     EXPECT_EQ(zoom->resource->name, "IDCURSOR");
 
     Command(CmdBoxSelect);
-    EXPECT_TRUE(appState.BoxSelect);
+    EXPECT_TRUE(mouseState.BoxSelect);
     HCURSOR cross = GetClassCursor(window);
     ASSERT_NE(cross, nullptr);
     EXPECT_TRUE(cross->isStock);
@@ -117,9 +125,9 @@ TEST_F(ShellTest, ZoomAndBoxSelectArmTheMouseWithTheirCursors) {
 
     // Zoom in is refused while a zoomed view is shown.
     viewState.NormalView = 0;
-    appState.MouseMode = 0;
+    mouseState.MouseMode = 0;
     Command(CmdZoomIn);
-    EXPECT_EQ(appState.MouseMode, 0);
+    EXPECT_EQ(mouseState.MouseMode, 0);
     viewState.NormalView = 1;
 }
 
@@ -157,9 +165,9 @@ TEST_F(ShellTest, ExportHpglFromWireFrameWritesTheFileAtTheNextRedraw) {
     const FileDialogRequest& request = host->fileDialogs.back().request;
     EXPECT_TRUE(request.save);
     EXPECT_EQ(request.filters.at(0).first, "HP-GL image (*.plt)");
-    EXPECT_EQ(appState.DisplayMode, ModeWireFrame);
+    EXPECT_EQ(displayState.DisplayMode, ModeWireFrame);
     EXPECT_EQ(CheckedMode(), CmdWireFrame);
-    EXPECT_EQ(HpglPending, 0);
+    EXPECT_EQ(plotRequests.HpglPending, 0);
     const std::string bytes = ReadFile(plot);
     EXPECT_EQ(bytes.rfind("IN;SP1;", 0), 0u);
     EXPECT_NE(bytes.find("PD;PA"), std::string::npos);
@@ -167,10 +175,10 @@ TEST_F(ShellTest, ExportHpglFromWireFrameWritesTheFileAtTheNextRedraw) {
 
 TEST_F(ShellTest, ExportHpglFromTheGridBoxSwitchesToHiddenLines) {
     Open(WriteFile("points.dat", "1 0 0 0\n2 4 0 0\n3 0 5 2\nFaces:\n"));
-    ASSERT_EQ(appState.DisplayMode, ModeGridBox);
+    ASSERT_EQ(displayState.DisplayMode, ModeGridBox);
     host->AnswerFileDialog((dir / "points.plt").string());
     Command(CmdExportHpgl);
-    EXPECT_EQ(appState.DisplayMode, ModeHiddenLines);
+    EXPECT_EQ(displayState.DisplayMode, ModeHiddenLines);
     EXPECT_EQ(CheckedMode(), CmdHiddenLines);
 }
 
@@ -188,16 +196,16 @@ TEST_F(ShellTest, ExitCleansUpOnceAndEndsTheProgram) {
 
 TEST_F(ShellTest, GridBoxCommandStartsNewWithThePresentBox) {
     Open(WriteFile("cube.dat", CubeText));
-    appState.DrawTimes[TimeWireFrame] = 5;
+    displayState.DrawTimes[TimeWireFrame] = 5;
     Command(CmdGridBox);
     // The grid-box dialog is not answered here (cancelled): the preset stays, times are kept.
-    EXPECT_TRUE(appState.GridBoxPreset);
-    EXPECT_EQ(appState.DrawTimes[TimeWireFrame], 5);
+    EXPECT_TRUE(gridBoxDialog.Preset);
+    EXPECT_EQ(displayState.DrawTimes[TimeWireFrame], 5);
     EXPECT_TRUE(Grayed(CmdUndo));
 
     Command(CmdNew);
-    EXPECT_FALSE(appState.GridBoxPreset);
-    EXPECT_EQ(appState.DrawTimes[TimeWireFrame], 0);
+    EXPECT_FALSE(gridBoxDialog.Preset);
+    EXPECT_EQ(displayState.DrawTimes[TimeWireFrame], 0);
 }
 
 }  // namespace
@@ -209,9 +217,9 @@ TEST_F(ShellTest, PrintFromThePaintersModeSwitchesToHiddenLinesAndPrintsAPage) {
     Command(CmdPainter);
     host->AnswerPrinter(2400, 3300);
     Command(CmdPrint);
-    EXPECT_EQ(appState.DisplayMode, ModeHiddenLines);
+    EXPECT_EQ(displayState.DisplayMode, ModeHiddenLines);
     EXPECT_EQ(CheckedMode(), CmdHiddenLines);
-    EXPECT_EQ(PrintPending, 0);
+    EXPECT_EQ(plotRequests.PrintPending, 0);
     ASSERT_EQ(host->printJobs.size(), 1u);
     EXPECT_EQ(host->printJobs[0]->pages.size(), 1u);
     EXPECT_EQ(host->printJobs[0]->docName, "cube.dat");
@@ -233,7 +241,7 @@ TEST_F(CommandLineStartTest, AFileNamedAtStartIsOpenedAndShown) {
     host->QueueInput([&] {
         inked = InkedPixels();
         slots = nVertexSlots;
-        startScreen = appState.StartScreenShown;
+        startScreen = shellState.StartScreenShown;
         // The first key must not wipe the picture of the opened file.
         host->Key('A');
     });

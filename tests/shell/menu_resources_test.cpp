@@ -5,6 +5,7 @@
 #include <set>
 
 #include "resources/resources.h"
+#include "ui/window_chrome.h"
 
 namespace {
 
@@ -143,17 +144,21 @@ TEST_F(ShellTest, IconAndZoomCursorAreWellFormedPixelImages) {
     }
 }
 
-TEST_F(ShellTest, TrimVertexSlotsGraysTheModelCommandsWhenNoVertexIsLeft) {
+TEST_F(ShellTest, TrimVertexSlotsLowersTheSlotsToTheHighestVertexInUse) {
     Open(WriteFile("cube.dat", std::string(CubeVertices) + CubeFaces));
-    ASSERT_FALSE(Grayed(CmdSave));
     for (int v = 5; v <= 8; ++v) vertexTable.info[v].group = VertexNotInUse;
     TrimVertexSlots();
     EXPECT_EQ(nVertexSlots, 5);
-    EXPECT_FALSE(Grayed(CmdSave));
-
     for (int v = 1; v <= 4; ++v) vertexTable.info[v].group = VertexNotInUse;
-    EnableUndo(true);
     TrimVertexSlots();
+    EXPECT_EQ(nVertexSlots, 1);
+}
+
+TEST_F(ShellTest, DeletingEveryVertexGraysTheModelCommands) {
+    Open(WriteFile("cube.dat", std::string(CubeVertices) + CubeFaces));
+    ASSERT_FALSE(Grayed(CmdSave));
+    Command(CmdSelectAll);
+    Command(CmdDelete);
     EXPECT_EQ(nVertexSlots, 1);
     for (int id : {CmdSave, CmdSaveAs, CmdImport, CmdExportHpgl, CmdExportDxf, CmdPrint, CmdUndo})
         EXPECT_TRUE(Grayed(id)) << id;
@@ -168,11 +173,11 @@ TEST_F(ShellTest, TrimVertexSlotsLeavesAModelWithoutTablesAlone) {
 TEST_F(ShellTest, RestoreTitlePutsTheDefaultTitleBackOnlyWhenNeeded) {
     SetStatusTitle("Use right mouse button to mark a vertex");
     EXPECT_EQ(host->Title(), "Use right mouse button to mark a vertex");
-    EXPECT_FALSE(appState.TitleIsDefault);
+    EXPECT_FALSE(chromeState.TitleIsDefault);
     const std::size_t changes = host->titleChanges.size();
     RestoreTitle();
     EXPECT_EQ(host->Title(), DefaultTitle);
-    EXPECT_TRUE(appState.TitleIsDefault);
+    EXPECT_TRUE(chromeState.TitleIsDefault);
     EXPECT_EQ(host->titleChanges.size(), changes + 1);
     RestoreTitle();
     EXPECT_EQ(host->titleChanges.size(), changes + 1);

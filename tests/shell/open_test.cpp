@@ -2,6 +2,14 @@
 // names kept or restored, and the picture repainted.
 #include "shell_fixture.h"
 
+#include "model/test_limits.h"
+#include "modelling/grid_box_dialog.h"
+#include "shell/file_commands.h"
+#include "shell/recovery.h"
+#include "shell/shell_state.h"
+#include "ui/display_modes.h"
+#include "ui/window_chrome.h"
+#include "view/face_picture.h"
 #include "view/viewing.h"
 
 namespace {
@@ -15,13 +23,13 @@ TEST_F(ShellTest, OpenOfAFileWithFacesShowsTheWireFrame) {
 
     ASSERT_TRUE(LastReadSucceeded());
     EXPECT_EQ(nVertexSlots, 9);
-    EXPECT_EQ(appState.DisplayMode, ModeWireFrame);
+    EXPECT_EQ(displayState.DisplayMode, ModeWireFrame);
     EXPECT_EQ(CheckedMode(), CmdWireFrame);
-    EXPECT_EQ(appState.LastAction, ActionDrawnWireFrame);
-    EXPECT_STREQ(appState.FileName, path.c_str());
-    EXPECT_STREQ(appState.FileTitle, "cube.dat");
+    EXPECT_EQ(displayState.LastAction, ActionDrawnWireFrame);
+    EXPECT_STREQ(shellState.FileName, path.c_str());
+    EXPECT_STREQ(shellState.FileTitle, "cube.dat");
     EXPECT_EQ(host->Title(), DefaultTitle);
-    EXPECT_TRUE(appState.GridBoxFromModel);
+    EXPECT_TRUE(gridBoxDialog.FromModel);
     EXPECT_GT(viewpoint.rho, 0);
     EXPECT_GT(InkedPixels(), 0);
     // The first drawing enables the model commands; Undo stays gray.
@@ -48,10 +56,10 @@ TEST_F(ShellTest, CancelledOpenKeepsOnlyTheProposedName) {
     Command(CmdOpen);
     ASSERT_EQ(host->fileDialogs.size(), 2u);
     EXPECT_EQ(host->fileDialogs[1].request.proposedName, "cube.dat");
-    EXPECT_STREQ(appState.FileName, "cube.dat");
-    EXPECT_STREQ(appState.FileTitle, "cube.dat");
+    EXPECT_STREQ(shellState.FileName, "cube.dat");
+    EXPECT_STREQ(shellState.FileTitle, "cube.dat");
     EXPECT_EQ(nVertexSlots, 9);
-    EXPECT_EQ(appState.LastAction, ActionDrawnWireFrame);
+    EXPECT_EQ(displayState.LastAction, ActionDrawnWireFrame);
     EXPECT_EQ(host->presentCount, drawn);
 }
 
@@ -59,7 +67,7 @@ TEST_F(ShellTest, OpenOfBareVerticesSwitchesToTheGridBox) {
     Open(WriteFile("points.dat", "1 0 0 0\n2 4 0 0\n3 0 5 2\nFaces:\n"));
     ASSERT_TRUE(LastReadSucceeded());
     EXPECT_EQ(nFaces, 0);
-    EXPECT_EQ(appState.DisplayMode, ModeGridBox);
+    EXPECT_EQ(displayState.DisplayMode, ModeGridBox);
     EXPECT_EQ(CheckedMode(), CmdGridBox);
     EXPECT_GE(gridBox.xmax, 4.0f);
     EXPECT_GE(gridBox.ymax, 5.0f);
@@ -69,7 +77,7 @@ TEST_F(ShellTest, OpenOfBareVerticesSwitchesToTheGridBox) {
 
     // A file with faces afterwards goes back to the wire frame.
     Open(WriteFile("cube.dat", CubeText));
-    EXPECT_EQ(appState.DisplayMode, ModeWireFrame);
+    EXPECT_EQ(displayState.DisplayMode, ModeWireFrame);
     EXPECT_EQ(CheckedMode(), CmdWireFrame);
 }
 
@@ -90,7 +98,7 @@ TEST_F(ShellTest, OpenOfAFileWithGroupsHintsAtF6AndImportDoesNot) {
 
 TEST_F(ShellTest, FailedOpenRestoresTheNamesAndStillRepaints) {
     Open(WriteFile("cube.dat", CubeText));
-    const std::int16_t action = appState.LastAction;
+    const std::int16_t action = displayState.LastAction;
     const int drawn = host->presentCount;
 
     const std::string missing = (dir / "missing.dat").string();
@@ -100,13 +108,36 @@ TEST_F(ShellTest, FailedOpenRestoresTheNamesAndStillRepaints) {
     EXPECT_EQ(host->messageBoxes.back().text, "Cannot open file " + missing);
     EXPECT_EQ(host->messageBoxes.back().caption, "Input error");
     // The proposal made before the dialog and the title before it come back.
-    EXPECT_STREQ(appState.FileName, "cube.dat");
-    EXPECT_STREQ(appState.FileTitle, "cube.dat");
-    EXPECT_EQ(appState.LastAction, action);
+    EXPECT_STREQ(shellState.FileName, "cube.dat");
+    EXPECT_STREQ(shellState.FileTitle, "cube.dat");
+    EXPECT_EQ(displayState.LastAction, action);
     EXPECT_EQ(nVertexSlots, 9);
     EXPECT_GT(host->presentCount, drawn);
     EXPECT_GT(InkedPixels(), 0);
     EXPECT_FALSE(host->quitReceived);
+}
+
+// Open and Import start the view from the default angles whether the file can be read or not,
+// and a new object earns the painter's warning again.
+TEST_F(ShellTest, OpenAndImportStartTheViewAfreshWhateverTheFile) {
+    const std::string cube = WriteFile("cube.dat", CubeText);
+    const std::string missing = (dir / "missing.dat").string();
+    struct Case {
+        int command;
+        const std::string* path;
+        bool read;
+    };
+    for (const Case& c : {Case{CmdOpen, &cube, true}, Case{CmdOpen, &missing, false},
+                          Case{CmdImport, &cube, true}, Case{CmdImport, &missing, false}}) {
+        viewpoint.theta = 5;
+        viewpoint.phi = 6;
+        PainterWarned = 1;
+        Open(*c.path, c.command);
+        EXPECT_EQ(LastReadSucceeded(), c.read) << c.command << " " << *c.path;
+        EXPECT_EQ(viewpoint.theta, 20.0f) << c.command << " " << *c.path;
+        EXPECT_EQ(viewpoint.phi, 70.0f) << c.command << " " << *c.path;
+        EXPECT_EQ(PainterWarned, 0) << c.command << " " << *c.path;
+    }
 }
 
 TEST_F(ShellTest, FailedOpenIntoAnEmptyModelKeepsTheProgramRunning) {
@@ -117,7 +148,7 @@ TEST_F(ShellTest, FailedOpenIntoAnEmptyModelKeepsTheProgramRunning) {
     EXPECT_EQ(host->messageBoxes[0].text, "Cannot read input file");
     EXPECT_FALSE(FatalErrorOccurred());
     EXPECT_FALSE(host->quitReceived);
-    EXPECT_EQ(appState.DisplayMode, ModeWireFrame);
+    EXPECT_EQ(displayState.DisplayMode, ModeWireFrame);
 
     Open(WriteFile("cube.dat", CubeText));
     EXPECT_TRUE(LastReadSucceeded());
@@ -127,16 +158,16 @@ TEST_F(ShellTest, FailedOpenIntoAnEmptyModelKeepsTheProgramRunning) {
 TEST_F(ShellTest, OpenResetsTheShownDrawingTimes) {
     DWORD now = 1000;
     host->clock = [&now] { return now += 7; };
-    appState.DrawTimes[TimeHiddenLines] = 11;
-    appState.DrawTimes[TimeHiddenFaces] = 12;
-    appState.DrawTimes[TimePainter] = 13;
-    appState.DrawTimes[TimeGridBox] = 14;
+    displayState.DrawTimes[TimeHiddenLines] = 11;
+    displayState.DrawTimes[TimeHiddenFaces] = 12;
+    displayState.DrawTimes[TimePainter] = 13;
+    displayState.DrawTimes[TimeGridBox] = 14;
     Open(WriteFile("cube.dat", CubeText));
-    EXPECT_GT(appState.DrawTimes[TimeWireFrame], 0);
-    EXPECT_EQ(appState.DrawTimes[TimeHiddenLines], 0);
-    EXPECT_EQ(appState.DrawTimes[TimeHiddenFaces], 0);
-    EXPECT_EQ(appState.DrawTimes[TimePainter], 0);
-    EXPECT_EQ(appState.DrawTimes[TimeGridBox], 14);
+    EXPECT_GT(displayState.DrawTimes[TimeWireFrame], 0);
+    EXPECT_EQ(displayState.DrawTimes[TimeHiddenLines], 0);
+    EXPECT_EQ(displayState.DrawTimes[TimeHiddenFaces], 0);
+    EXPECT_EQ(displayState.DrawTimes[TimePainter], 0);
+    EXPECT_EQ(displayState.DrawTimes[TimeGridBox], 14);
 }
 
 TEST_F(ShellTest, RedrawAfterAModelChangeRecomputesTheExtentAndDistance) {
@@ -148,17 +179,17 @@ TEST_F(ShellTest, RedrawAfterAModelChangeRecomputesTheExtentAndDistance) {
         vertexTable.z[v] *= 10;
     }
     viewState.ScreenCoordsStale = 1;
-    appState.LastAction = ActionModelChanged;
+    displayState.LastAction = ActionModelChanged;
     InvalidateMainWindow();
     Run();
-    EXPECT_EQ(appState.LastAction, ActionDrawnWireFrame);
+    EXPECT_EQ(displayState.LastAction, ActionDrawnWireFrame);
     EXPECT_FLOAT_EQ(gridBox.xmax, 10.0f);
     EXPECT_FLOAT_EQ(viewpoint.rho, DefaultViewDistance());
     EXPECT_GT(viewpoint.rho, before);
 }
 
 TEST_F(ShellTest, AFatalErrorShowsItsTextAndEndsTheProgram) {
-    tableGrowthLimit = 4;
+    testLimits.tableGrowth = 4;
     Open(WriteFile("cube.dat", CubeText));
     ASSERT_FALSE(host->messageBoxes.empty());
     const auto& box = host->messageBoxes.back();

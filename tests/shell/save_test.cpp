@@ -2,6 +2,7 @@
 #include "shell_fixture.h"
 
 #include "files/data_file.h"
+#include "shell/shell_state.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ TEST_F(ShellTest, SaveAsWritesTheModelThroughTheOpenDialogsFilter) {
     EXPECT_EQ(request.filters[0].second, "*.dat");
     EXPECT_EQ(request.proposedName, "cube.dat");
     EXPECT_EQ(ReadFile(copy), FormatDataFile());
-    EXPECT_STREQ(appState.FileTitle, "copy.dat");
+    EXPECT_STREQ(shellState.FileTitle, "copy.dat");
     EXPECT_TRUE(host->messageBoxes.empty());
 }
 
@@ -64,8 +65,8 @@ TEST_F(ShellTest, SaveAfterImportWritesTheOpenedFileNotTheImportedOne) {
 TEST_F(ShellTest, SaveWithoutAFileAsksForAName) {
     Open(WriteFile("points.dat", "1 0 0 0\n2 4 0 0\nFaces:\n"));
     // New empties the file name: a model without a file.
-    appState.FileName[0] = '\0';
-    appState.FileTitle[0] = '\0';
+    shellState.FileName[0] = '\0';
+    shellState.FileTitle[0] = '\0';
     const std::size_t dialogs = host->fileDialogs.size();
     const std::string target = (dir / "named.dat").string();
     host->AnswerFileDialog(target);

@@ -18,11 +18,10 @@
 #include "model/point_list.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
-#include "shell/app_state.h"
-#include "shell/command_ids.h"
 #include "shell/main_window.h"
-#include "shell/menus.h"
-#include "tests/support/program_reset.h"
+#include "shell/program_reset.h"
+#include "ui/command_ids.h"
+#include "ui/window_chrome.h"
 #include "view/viewing.h"
 
 inline const char* const CubeVertices =

@@ -1,5 +1,8 @@
 // The start screen, the input check before dispatch and the keyboard accelerators.
+#include "shell/shell_state.h"
 #include "shell_fixture.h"
+#include "ui/display_modes.h"
+#include "ui/window_chrome.h"
 
 namespace {
 
@@ -19,8 +22,8 @@ TEST_F(ShellTest, StartShowsTheStartScreenAndGraysTheModelCommands) {
     EXPECT_EQ(host->Pixel(1, 1), 0x0000FFu);
     EXPECT_GT(CountPixels(fb, 0x0000FF), fb.width * fb.height / 2);
     EXPECT_GT(CountPixels(fb, 0xFFFF00), 100);
-    EXPECT_TRUE(appState.StartScreenShown);
-    EXPECT_FALSE(appState.StartScreenPending);
+    EXPECT_TRUE(shellState.StartScreenShown);
+    EXPECT_FALSE(shellState.StartScreenPending);
 
     for (int id : {CmdSave, CmdSaveAs, CmdImport, CmdExportHpgl, CmdExportDxf, CmdPrint, CmdUndo})
         EXPECT_TRUE(Grayed(id)) << id;
@@ -34,10 +37,10 @@ TEST_F(ShellTest, FirstKeyOnlyClearsTheStartScreen) {
     host->Key('A');
     Run();
     EXPECT_EQ(InkedPixels(), 0);
-    EXPECT_FALSE(appState.StartScreenShown);
+    EXPECT_FALSE(shellState.StartScreenShown);
     EXPECT_TRUE(host->messageBoxes.empty());
-    EXPECT_EQ(appState.LastAction, ActionNone);
-    EXPECT_EQ(appState.DisplayMode, ModeWireFrame);
+    EXPECT_EQ(displayState.LastAction, ActionNone);
+    EXPECT_EQ(displayState.DisplayMode, ModeWireFrame);
     EXPECT_EQ(host->Title(), DefaultTitle);
 
     // With no model every further key and click only blanks the window.
@@ -69,10 +72,10 @@ TEST_F(ShellTest, AcceleratorKeysReachTheDispatcherUnlessTheItemIsGrayed) {
 }
 
 TEST_F(ShellTest, TheAboutScreenUsesUpTheNextInput) {
-    appState.AboutShown = true;
+    shellState.AboutShown = true;
     Command(CmdBoxSelect);
     EXPECT_TRUE(host->messageBoxes.empty());
-    EXPECT_FALSE(appState.AboutShown);
+    EXPECT_FALSE(shellState.AboutShown);
 
     Command(CmdBoxSelect);
     EXPECT_EQ(host->messageBoxes.size(), 1u);
@@ -85,8 +88,8 @@ TEST_F(ShellTest, EveryPaintEndsInARedraw) {
     // A resize erases the window; the paint it causes must bring the picture back.
     host->Resize(600, 400);
     Run();
-    EXPECT_EQ(appState.ClientRect.right, 600);
-    EXPECT_EQ(appState.ClientRect.bottom, 400);
+    EXPECT_EQ(shellState.ClientRect.right, 600);
+    EXPECT_EQ(shellState.ClientRect.bottom, 400);
     EXPECT_GT(InkedPixels(), 0);
 }
 

@@ -6,9 +6,12 @@
 #include "modelling/grid_box_dialog.h"
 #include "modelling/new_vertex.h"
 #include "modelling/stock_objects.h"
-#include "shell/command_handlers.h"
+#include "shell/modelling_commands.h"
+#include "shell/recovery.h"
+#include "shell/shell_state.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/stock/stock_test_support.h"
+#include "ui/display_modes.h"
 #include "view/face_picture.h"
 
 namespace {
@@ -155,7 +158,7 @@ TEST_F(StockDialogTest, CancelCreatesNothingButTheEmptyModelTakesItsBoxFromTheOb
     Command(CmdPrism);
     EXPECT_LT(nVertexSlots, 2);
     EXPECT_EQ(nFaces, 0);
-    EXPECT_TRUE(appState.GridBoxFromModel);
+    EXPECT_TRUE(gridBoxDialog.FromModel);
     ASSERT_EQ(host->dialogs.size(), 1u);
     EXPECT_EQ(host->dialogs[0].result, 0);
 }
@@ -186,10 +189,10 @@ TEST_F(StockDialogTest, CubeOnAnEmptyModelShowsTheWireFrame) {
     EXPECT_TRUE(host->dialogs.empty());
     EXPECT_EQ(nVertexSlots, 9);
     EXPECT_EQ(FaceEntries(0), (std::vector<int>{4, 3, 2, 1}));
-    EXPECT_EQ(appState.DisplayMode, ModeWireFrame);
+    EXPECT_EQ(displayState.DisplayMode, ModeWireFrame);
     EXPECT_EQ(CheckedMode(), CmdWireFrame);
     EXPECT_EQ(PointList.selected, 8);
-    EXPECT_TRUE(appState.GridBoxFromModel);
+    EXPECT_TRUE(gridBoxDialog.FromModel);
     EXPECT_GT(InkedPixels(), 0);
     EXPECT_FALSE(FatalErrorOccurred());
 }
@@ -216,7 +219,7 @@ TEST_F(StockDialogTest, KeyboardAndTitleBarCloseTheDialogsAsButtonsDo) {
         d.Key(VK_ESCAPE);
     });
     Command(CmdNew);
-    EXPECT_NE(appState.DisplayMode, ModeGridBox);
+    EXPECT_NE(displayState.DisplayMode, ModeGridBox);
 
     OnDialog("NBOX", [](Driver& d) {
         d.Type(IdParameterEdit, "5");
@@ -249,10 +252,10 @@ TEST_F(StockDialogTest, NewOnAFreshProgramProposesTenByTenAndGivesUnitSteps) {
     EXPECT_FLOAT_EQ(gridBox.xmax, 10.0f);
     EXPECT_EQ(gridBox.nz, 10);
     EXPECT_LE(nVertexSlots, 1);
-    EXPECT_EQ(appState.DisplayMode, ModeGridBox);
+    EXPECT_EQ(displayState.DisplayMode, ModeGridBox);
     EXPECT_EQ(CheckedMode(), CmdGridBox);
     // Drawing the new box turns "new grid box" into "grid box drawn".
-    EXPECT_EQ(appState.LastAction, ActionDrawnGridBox);
+    EXPECT_EQ(displayState.LastAction, ActionDrawnGridBox);
     EXPECT_FLOAT_EQ(viewpoint.rho, DefaultViewDistance());
     EXPECT_FALSE(Grayed(CmdSelectAll));
     EXPECT_GT(InkedPixels(), 0);
@@ -329,15 +332,15 @@ TEST_F(StockDialogTest, NewDropsTheModelAndItsFile) {
     EXPECT_LE(nVertexSlots, 1);
     EXPECT_EQ(nFaces, 0);
     EXPECT_EQ(PointList.selected, 0);
-    EXPECT_STREQ(appState.FileName, "");
-    EXPECT_STREQ(appState.FileTitle, "");
+    EXPECT_STREQ(shellState.FileName, "");
+    EXPECT_STREQ(shellState.FileTitle, "");
     EXPECT_FLOAT_EQ(viewpoint.theta, 20.0f);
     EXPECT_FLOAT_EQ(viewpoint.phi, 70.0f);
     EXPECT_EQ(PainterWarned, 0);
     for (int id : {CmdSave, CmdSaveAs, CmdImport, CmdExportHpgl, CmdExportDxf, CmdPrint, CmdUndo})
         EXPECT_TRUE(Grayed(id)) << id;
-    EXPECT_EQ(appState.DisplayMode, ModeGridBox);
-    EXPECT_FALSE(appState.GridBoxPreset);
+    EXPECT_EQ(displayState.DisplayMode, ModeGridBox);
+    EXPECT_FALSE(gridBoxDialog.Preset);
 }
 
 TEST_F(StockDialogTest, CancelOfNewChangesNothing) {
@@ -349,9 +352,9 @@ TEST_F(StockDialogTest, CancelOfNewChangesNothing) {
     });
     Command(CmdNew);
     EXPECT_EQ(nVertexSlots, 9);
-    EXPECT_EQ(appState.DisplayMode, ModeWireFrame);
+    EXPECT_EQ(displayState.DisplayMode, ModeWireFrame);
     EXPECT_FLOAT_EQ(gridBox.xmin, box.xmin);
-    EXPECT_STRNE(appState.FileName, "");
+    EXPECT_STRNE(shellState.FileName, "");
     EXPECT_EQ(host->dialogs.at(0).result, 0);
 }
 
@@ -359,23 +362,23 @@ TEST_F(StockDialogTest, GridBoxAfterOpenProposesTheModelsExtentAndKeepsTheModel)
     // x from -3 to 2, y from 0 to 4, flat in z = 0.
     const std::string text = "1 -3 0 0\n2 2 0 0\n3 2 4 0\n4 -3 4 0\nFaces:\n1 2 3 4.\n";
     Open(WriteFile("flat.dat", text));
-    ASSERT_TRUE(appState.GridBoxFromModel);
+    ASSERT_TRUE(gridBoxDialog.FromModel);
     const auto proposed = GridBoxDialog(CmdGridBox, {{IdNY, "8"}});
     EXPECT_EQ(proposed.at(IdXMin), "-3.0");
     EXPECT_EQ(proposed.at(IdXMax), "2.0");
     EXPECT_EQ(proposed.at(IdYMax), "4.0");
     EXPECT_EQ(proposed.at(IdZMax), "1.0");  // the box reaches at least 1
     EXPECT_EQ(proposed.at(IdNX), "10");
-    EXPECT_FALSE(appState.GridBoxFromModel);
-    EXPECT_FALSE(appState.GridBoxPreset);
+    EXPECT_FALSE(gridBoxDialog.FromModel);
+    EXPECT_FALSE(gridBoxDialog.Preset);
 
     EXPECT_EQ(nVertexSlots, 5);
     EXPECT_EQ(nFaces, 1);
-    EXPECT_STRNE(appState.FileName, "");
-    EXPECT_EQ(appState.DisplayMode, ModeGridBox);
+    EXPECT_STRNE(shellState.FileName, "");
+    EXPECT_EQ(displayState.DisplayMode, ModeGridBox);
     EXPECT_EQ(gridBox.ny, 8);
     EXPECT_FLOAT_EQ(gridBox.dy, 0.5f);
-    EXPECT_EQ(appState.LastAction, ActionDrawnGridBox);
+    EXPECT_EQ(displayState.LastAction, ActionDrawnGridBox);
 
     // The next time: the last dialog's box widened by the model, the counts of the box.
     Command(CmdWireFrame);
@@ -389,12 +392,12 @@ TEST_F(StockDialogTest, GridBoxWidensTheLastBoxByTheModel) {
     GridBoxDialog(CmdNew, {});
     Command(CmdCube);
     // The cube went into an empty model: the next grid box is proposed around it.
-    ASSERT_TRUE(appState.GridBoxFromModel);
+    ASSERT_TRUE(gridBoxDialog.FromModel);
     const auto first = GridBoxDialog(CmdGridBox, {{IdXMax, "5"}, {IdYMin, "-2"}, {IdNZ, "3"}});
     EXPECT_EQ(first.at(IdXMin), "-1.0");
     EXPECT_EQ(first.at(IdXMax), "1.0");
     EXPECT_EQ(first.at(IdNZ), "10");
-    ASSERT_FALSE(appState.GridBoxFromModel);
+    ASSERT_FALSE(gridBoxDialog.FromModel);
 
     OnDialog("CREATEVERTEX", [](Driver& d) {
         d.Type(IdVertexX, "3");
@@ -416,13 +419,13 @@ TEST_F(StockDialogTest, GridBoxWidensTheLastBoxByTheModel) {
 }
 
 TEST_F(StockDialogTest, GridBoxOnAnEmptyModelIsNew) {
-    appState.GridBoxFromModel = true;
+    gridBoxDialog.FromModel = true;
     gridBoxDialog = GridBoxDialogValues{-9, 9, -9, 9, -9, 9, 3, 3, 3};
     const auto proposed = GridBoxDialog(CmdGridBox, {});
     EXPECT_EQ(proposed.at(IdXMin), "0.0");
     EXPECT_EQ(proposed.at(IdXMax), "10.0");
-    EXPECT_EQ(appState.LastAction, ActionDrawnGridBox);
-    EXPECT_EQ(appState.DisplayMode, ModeGridBox);
+    EXPECT_EQ(displayState.LastAction, ActionDrawnGridBox);
+    EXPECT_EQ(displayState.DisplayMode, ModeGridBox);
 }
 
 TEST(GridStepTable, OrdersTheBoundsAndCountsDivisions) {
@@ -454,7 +457,7 @@ TEST_F(StockDialogTest, TypedVerticesSwitchFromGridBoxToWireFrame) {
     EXPECT_FLOAT_EQ(vertexTable.y[1], -2.0f);
     EXPECT_FLOAT_EQ(vertexTable.z[1], 3.0f);
     EXPECT_EQ(SelectedVertices(), (std::vector<int>{1}));
-    EXPECT_EQ(appState.DisplayMode, ModeGridBox);
+    EXPECT_EQ(displayState.DisplayMode, ModeGridBox);
     EXPECT_EQ(CheckedMode(), CmdGridBox);
 
     OnDialog("CREATEVERTEX", [](Driver& d) { d.Ok(); });
@@ -462,9 +465,9 @@ TEST_F(StockDialogTest, TypedVerticesSwitchFromGridBoxToWireFrame) {
     ASSERT_EQ(nVertexSlots, 3);
     EXPECT_FLOAT_EQ(vertexTable.x[2], 0.0f);
     EXPECT_EQ(SelectedVertices(), (std::vector<int>{2}));
-    EXPECT_EQ(appState.DisplayMode, ModeWireFrame);
+    EXPECT_EQ(displayState.DisplayMode, ModeWireFrame);
     EXPECT_EQ(CheckedMode(), CmdWireFrame);
-    EXPECT_EQ(appState.LastAction, ActionDrawnWireFrame);
+    EXPECT_EQ(displayState.LastAction, ActionDrawnWireFrame);
     EXPECT_FALSE(FatalErrorOccurred());
 }
 

@@ -1,6 +1,6 @@
 // The command vocabulary of the main window: menu items and accelerators send these numbers as
-// WM_COMMAND. The numbers are fixed (the menu resource, the accelerator table and the dispatcher
-// agree on them, and the grid-box dialog sends CmdNew itself).
+// WM_COMMAND. The numbers are fixed (the menu resource, the accelerator table and the command
+// table agree on them, and the grid-box dialog's command sends CmdNew itself).
 #pragma once
 
 enum CommandId : int {

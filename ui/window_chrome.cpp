@@ -1,13 +1,14 @@
-#include "shell/menus.h"
+#include "ui/window_chrome.h"
 
-#include "model/model_store.h"
 #include "platform/platform.h"
-#include "shell/app_state.h"
+
+ChromeState chromeState;
 
 namespace {
 
 HMENU MainMenu() {
-    return appState.MainWindow != nullptr ? GetMenu(appState.MainWindow) : nullptr;
+    HWND window = GetMainWindow();
+    return window != nullptr ? GetMenu(window) : nullptr;
 }
 
 void SetItemEnabled(HMENU menu, int command, bool enable) {
@@ -22,15 +23,21 @@ constexpr int ModelCommands[] = {CmdSave, CmdImport, CmdSaveAs, CmdExportHpgl, C
 
 }  // namespace
 
+void ResetChromeState() { chromeState = ChromeState{}; }
+
 void RestoreTitle() {
-    if (appState.TitleIsDefault) return;
-    if (appState.MainWindow != nullptr) SetWindowText(appState.MainWindow, DefaultTitle);
-    appState.TitleIsDefault = true;
+    if (chromeState.TitleIsDefault) return;
+    ShowDefaultTitle();
+}
+
+void ShowDefaultTitle() {
+    if (HWND window = GetMainWindow()) SetWindowText(window, DefaultTitle);
+    chromeState.TitleIsDefault = true;
 }
 
 void SetStatusTitle(std::string_view text) {
-    if (appState.MainWindow != nullptr) SetWindowText(appState.MainWindow, text);
-    appState.TitleIsDefault = false;
+    if (HWND window = GetMainWindow()) SetWindowText(window, text);
+    chromeState.TitleIsDefault = false;
 }
 
 void EnableUndo(bool enable) { SetItemEnabled(MainMenu(), CmdUndo, enable); }
@@ -62,17 +69,8 @@ void EnableSelectionCommands() {
 
 void EnableCommand(int command, bool enable) { SetItemEnabled(MainMenu(), command, enable); }
 
-void TrimVertexSlots() {
-    int highest = 0;
-    for (int v = nVertexSlots - 1; v >= 1; --v) {
-        if (VertexInUse(v)) {
-            highest = v;
-            break;
-        }
-    }
-    // Only ever lowered: with no tables (0 slots) there is nothing to trim.
-    if (nVertexSlots > highest + 1) nVertexSlots = static_cast<std::int16_t>(highest + 1);
-    if (nVertexSlots < 2) DisableModelCommands();
+void InvalidateMainWindow() {
+    if (HWND window = GetMainWindow()) InvalidateRect(window, nullptr, true);
 }
 
 HCURSOR ShowHourglass() { return SetCursor(LoadCursor(nullptr, IDC_WAIT)); }
@@ -81,6 +79,6 @@ void RestoreCursor(HCURSOR previous) { SetCursor(previous); }
 
 void SetArrowClassCursor() {
     HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
-    if (appState.MainWindow != nullptr) SetClassWord(appState.MainWindow, GCW_HCURSOR, arrow);
+    if (HWND window = GetMainWindow()) SetClassWord(window, GCW_HCURSOR, arrow);
     SetCursor(arrow);
 }

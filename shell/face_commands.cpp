@@ -1,5 +1,5 @@
-// Face editing as the Edit menu dispatches it: Insert face, Delete, Delete face, Invisible and
-// Select face (the model side is model/face_editing.h).
+#include "shell/face_commands.h"
+
 #include <cstdlib>
 #include <vector>
 
@@ -9,26 +9,28 @@
 #include "model/point_list.h"
 #include "modelling/face_records.h"
 #include "platform/platform.h"
-#include "shell/app_state.h"
-#include "shell/command_handlers.h"
-#include "shell/command_ids.h"
-#include "shell/main_window.h"
-#include "shell/menus.h"
-#include "view/draw_picture.h"
+#include "shell/modelling_commands.h"
+#include "shell/mouse.h"
+#include "shell/shell_state.h"
+#include "shell/undo_snapshot.h"
+#include "ui/command_ids.h"
+#include "ui/display_modes.h"
+#include "ui/window_chrome.h"
+#include "view/grid_box_display.h"
 #include "view/viewing.h"
 
 namespace {
 
 void SelectionIsNoFace() {
-    MessageBox(appState.MainWindow, "Selected points do not identify a face", "Error", MB_OK);
+    MessageBox(shellState.MainWindow, "Selected points do not identify a face", "Error", MB_OK);
 }
 
 }  // namespace
 
 std::int16_t SelectFace() {
-    HWND window = appState.MainWindow;
+    HWND window = shellState.MainWindow;
     if (PointList.selected <= 0) {
-        MessageBox(window, "No points selected", "Error", MB_OK);
+        ShowNoPointsSelected(window);
         return -1;
     }
     const int face = FindFaceWithAllSelected();
@@ -53,7 +55,7 @@ std::int16_t SelectFace() {
 }
 
 void InsertFaceCommand() {
-    HWND window = appState.MainWindow;
+    HWND window = shellState.MainWindow;
     const int count = PointList.selected;
     if (count < 2) {
         MessageBox(window, "At least two points must be selected", "Error", MB_OK);
@@ -62,7 +64,7 @@ void InsertFaceCommand() {
     // The face count is a 16-bit number: a full table is refused before anything changes.
     if (!RoomForConstruction(0, 1)) return;
     SaveUndoSnapshot();
-    appState.LastAction = ActionFaceInserted;
+    displayState.LastAction = ActionFaceInserted;
     EnsureFaceCapacity(window, nFaces);
     const std::int32_t s = NextFreeListIndex();
     faceTable[nFaces] = s;
@@ -89,8 +91,7 @@ void InsertFaceCommand() {
             ReleaseDC(window, dc);
         }
     }
-    appState.CurrentFace = face;
-    if (written > 2) RunOrientationDialog();
+    if (written > 2) RunOrientationDialog(face);
     CheckDisplayMode(CmdGridBox);
 }
 
@@ -126,10 +127,11 @@ void DeleteCommand() {
     CompactGroupNumbers();
     EraseAxisMarks();
     RestoreTitle();
-    appState.LastAction = ActionDrawnGridBox;
+    displayState.LastAction = ActionDrawnGridBox;
     TrimVertexSlots();
+    if (nVertexSlots < 2) DisableModelCommands();
     CompactVertexNumbers();
-    appState.LastAction = ActionModelChanged;
+    displayState.LastAction = ActionModelChanged;
     InvalidateMainWindow();
     RestoreCursor(previous);
 }
@@ -152,3 +154,12 @@ void InvisibleCommand() {
     InvalidateMainWindow();
 }
 
+void SelectFaceCommand() {
+    SelectFace();
+    EnableUndo(false);
+}
+
+void ShowOrientationCommand() {
+    const std::int16_t face = SelectFace();
+    if (face >= 0) RunOrientationDialog(face);
+}

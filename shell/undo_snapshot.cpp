@@ -18,11 +18,10 @@
 #include "model/model_store.h"
 #include "model/point_list.h"
 #include "platform/platform.h"
-#include "shell/app_state.h"
-#include "shell/command_handlers.h"
-#include "shell/command_ids.h"
-#include "shell/main_window.h"
-#include "shell/menus.h"
+#include "shell/display_mode.h"
+#include "shell/shell_state.h"
+#include "ui/display_modes.h"
+#include "ui/window_chrome.h"
 #include "view/viewing.h"
 
 namespace {
@@ -264,21 +263,11 @@ bool ReadModelPart(Reader& r, SnapshotModel& m) {
 }
 
 void ReportDamage() {
-    MessageBox(appState.MainWindow, "I/O problem", "Error", MB_OK | MB_ICONERROR);
-}
-
-int DisplayModeCommand(int mode) {
-    switch (mode) {
-        case ModeWireFrame: return CmdWireFrame;
-        case ModeHiddenLines: return CmdHiddenLines;
-        case ModePainter: return CmdPainter;
-        case ModeHiddenFaces: return CmdHiddenFaces;
-        default: return CmdGridBox;
-    }
+    MessageBox(shellState.MainWindow, "I/O problem", "Error", MB_OK | MB_ICONERROR);
 }
 
 void InstallModel(const SnapshotModel& m) {
-    HWND owner = appState.MainWindow;
+    HWND owner = shellState.MainWindow;
     ClearModel(0);
     if (m.slots == 0) return;
     EnsureVertexCapacity(owner, m.slots);
@@ -310,11 +299,7 @@ bool ReadTail(Reader& r, const SnapshotModel& m) {
     nGroups = groups;
     if (!r.I16(lastAction)) intact = false;
     if (r.I16(mode) && mode >= ModeWireFrame && mode <= ModeGridBox) {
-        if (mode != appState.DisplayMode) {
-            if (appState.DisplayMode == ModeGridBox) viewState.PrevRho = 0;
-            appState.DisplayMode = mode;
-            CheckDisplayMode(DisplayModeCommand(mode));
-        }
+        if (mode != displayState.DisplayMode) SetDisplayMode(mode);
     } else {
         intact = false;
     }
@@ -384,8 +369,8 @@ std::vector<std::uint8_t> EncodeUndoSnapshot() {
     for (std::int32_t i = 0; i < length; ++i) w.I16(faceVertexList[i]);
     for (int f = 0; f < faces; ++f) w.I32(faceTable[f]);
     w.I16(nGroups);
-    w.I16(appState.LastAction);
-    w.I16(appState.DisplayMode);
+    w.I16(displayState.LastAction);
+    w.I16(displayState.DisplayMode);
 
     std::vector<std::int16_t> selection;
     ListType& list = PointList;
@@ -412,7 +397,7 @@ bool RestoreUndoSnapshotData(const std::uint8_t* data, std::size_t size) {
     }
     InstallModel(m);
     if (!ReadTail(r, m)) ReportDamage();
-    appState.LastAction = ActionModelChanged;
+    displayState.LastAction = ActionModelChanged;
     InvalidateMainWindow();
     EnableUndo(false);
     if (nVertexSlots < 2) DisableModelCommands();
@@ -436,7 +421,7 @@ std::string MakeUndoFileName() {
 }
 
 void SaveUndoSnapshot() {
-    const std::string& name = appState.UndoFileName;
+    const std::string& name = shellState.UndoFileName;
     if (name.empty()) return;
     const int fd = OpenForWriting(name);
     if (fd < 0) return;
@@ -454,12 +439,12 @@ void SaveUndoSnapshot() {
 
 void RestoreUndoSnapshot() {
     std::vector<std::uint8_t> bytes;
-    ReadAll(appState.UndoFileName, bytes);
+    ReadAll(shellState.UndoFileName, bytes);
     RestoreUndoSnapshotData(bytes.data(), bytes.size());
 }
 
 void DeleteUndoFile() {
-    if (!appState.UndoFileName.empty()) ::unlink(appState.UndoFileName.c_str());
-    if (appState.UndoFileName == registeredName) registeredName[0] = '\0';
-    appState.UndoFileName.clear();
+    if (!shellState.UndoFileName.empty()) ::unlink(shellState.UndoFileName.c_str());
+    if (shellState.UndoFileName == registeredName) registeredName[0] = '\0';
+    shellState.UndoFileName.clear();
 }

@@ -4,23 +4,25 @@
 // by SetScreenMapping) and is where marks, rubber rectangles, stalks and labels are drawn and
 // where mouse positions are converted; selection markers are copied from the cached marker
 // bitmap onto a fresh surface in plain pixels, so they have the same size at every zoom.
+#include "shell/mouse.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
-#include "hiddenline/hidden_lines.h"
 #include "model/axis_marks.h"
 #include "model/model_store.h"
 #include "model/point_list.h"
 #include "modelling/face_records.h"
 #include "platform/platform.h"
-#include "shell/app_state.h"
-#include "shell/command_handlers.h"
-#include "shell/command_ids.h"
-#include "shell/menus.h"
-#include "shell/mouse.h"
+#include "resources/resources.h"
+#include "shell/display_mode.h"
+#include "shell/shell_state.h"
+#include "ui/command_ids.h"
+#include "ui/display_modes.h"
+#include "ui/window_chrome.h"
 #include "view/drawing_objects.h"
 #include "view/grid_box_display.h"
 #include "view/pixel_mapping.h"
@@ -33,9 +35,6 @@ namespace {
 // Destination XOR source XOR brush: with the white default brush, white parts of the bitmap
 // leave the window as it is and the red ring is XORed in, so a second copy takes it out again.
 constexpr DWORD MarkerRop = 0x00960169;
-
-HBITMAP markerBitmap = nullptr;
-int markerBitmapSide = 0;
 
 std::int16_t ClampToInt16(long long v) {
     if (v > 32767) return 32767;
@@ -60,7 +59,7 @@ POINT PressPosition(LPARAM lParam) {
 // A drawing surface of a window with the picture's logical coordinates.
 class PictureSurface {
 public:
-    explicit PictureSurface(HWND window = appState.MainWindow)
+    explicit PictureSurface(HWND window = shellState.MainWindow)
         : window_(window), dc_(window != nullptr ? GetDC(window) : nullptr) {
         if (dc_ != nullptr) SetScreenMapping(window_, dc_);
     }
@@ -90,9 +89,10 @@ private:
 // The marker bitmap: made on first use and kept until the window goes. A different mark size
 // (another screen) makes it anew.
 HBITMAP MarkerBitmap(HDC reference) {
-    const int s = appState.MarkSize;
+    const int s = viewState.MarkSize;
     if (s < 1) return nullptr;
-    if (markerBitmap != nullptr && markerBitmapSide == 2 * s) return markerBitmap;
+    if (mouseState.markerBitmap != nullptr && mouseState.markerBitmapSide == 2 * s)
+        return mouseState.markerBitmap;
     DeleteMarkerBitmap();
 
     HDC memory = CreateCompatibleDC(reference);
@@ -114,15 +114,15 @@ HBITMAP MarkerBitmap(HDC reference) {
     SelectObject(memory, previousBitmap);
     DeleteDC(memory);
 
-    markerBitmap = bitmap;
-    markerBitmapSide = 2 * s;
-    return markerBitmap;
+    mouseState.markerBitmap = bitmap;
+    mouseState.markerBitmapSide = 2 * s;
+    return mouseState.markerBitmap;
 }
 
 // Copies the selection marker onto a fresh pixel surface of a window.
 class MarkerPainter {
 public:
-    explicit MarkerPainter(HWND window = appState.MainWindow)
+    explicit MarkerPainter(HWND window = shellState.MainWindow)
         : window_(window), dc_(window != nullptr ? GetDC(window) : nullptr) {
         if (dc_ == nullptr) return;
         HBITMAP bitmap = MarkerBitmap(dc_);
@@ -142,7 +142,7 @@ public:
 
     void Draw(POINT pixel) {
         if (memory_ == nullptr) return;
-        const int s = markerBitmapSide / 2;
+        const int s = mouseState.markerBitmapSide / 2;
         BitBlt(dc_, pixel.x - s, pixel.y - s, 2 * s, 2 * s, memory_, 0, 0, MarkerRop);
     }
 
@@ -228,26 +228,26 @@ POINT LogicalPoint(const ProjectedPoint& p) { return POINT{ToLogicalX(p.X), ToLo
 // ---- presses -----------------------------------------------------------------------------------
 
 void StartRectangle(LPARAM lParam) {
-    HWND window = appState.MainWindow;
-    if (appState.MouseMode != 1) {
-        appState.MouseMode = 1;
+    HWND window = shellState.MainWindow;
+    if (mouseState.MouseMode != 1) {
+        mouseState.MouseMode = 1;
         if (window != nullptr) SetClassWord(window, GCW_HCURSOR, LoadCursor(nullptr, IDC_CROSS));
     }
     PictureSurface surface(window);
     if (surface) mouseState.DragStart = surface.ToLogical(PressPosition(lParam));
     mouseState.DragEnd = mouseState.DragStart;
-    appState.MouseMode = 2;
+    mouseState.MouseMode = 2;
 }
 
 void SetMarkAt(std::int16_t vertex, HDC dc) {
-    if (appState.SquarePending) {
-        appState.SquarePending = false;
+    if (mouseState.SquarePending) {
+        mouseState.SquarePending = false;
         if (axisMarks.SquareMarkSet) DrawMark(dc, axisMarks.SquareMark, true);
         DrawMark(dc, vertex, true);
         axisMarks.SquareMarkSet = true;
         axisMarks.SquareMark = vertex;
     } else {
-        appState.TrianglePending = false;
+        mouseState.TrianglePending = false;
         if (axisMarks.TriangleMarkSet) DrawMark(dc, axisMarks.TriangleMark, false);
         DrawMark(dc, vertex, false);
         axisMarks.TriangleMarkSet = true;
@@ -261,7 +261,7 @@ void SetMarkAt(std::int16_t vertex, HDC dc) {
         const POINT b = ScreenPosition(axisMarks.TriangleMark);
         if (a.x == b.x && a.y == b.y) {
             EraseAxisMarks();
-            MessageBox(appState.MainWindow, "Use two distinct points",
+            MessageBox(shellState.MainWindow, "Use two distinct points",
                        "Square and triangle marks must not coincide", MB_OK);
         }
     }
@@ -278,7 +278,7 @@ void PickVertex(LPARAM lParam) {
     const std::int16_t vertex = NearestVertex(ToLogicalX(X), ToLogicalY(Y), &distance);
     if (vertex == 0 || distance >= PickLimit) return;
 
-    if (appState.SquarePending || appState.TrianglePending) {
+    if (mouseState.SquarePending || mouseState.TrianglePending) {
         SetMarkAt(vertex, surface.dc());
         return;
     }
@@ -309,7 +309,7 @@ void StartPlacing(LPARAM lParam) {
     mouseState.LastHeight = 1e9;
     mouseState.StalkStart = LogicalPoint(ProjectPoint(x0, y0, 0));
     mouseState.StalkEnd = mouseState.StalkStart;
-    appState.GridDragActive = true;
+    mouseState.GridDragActive = true;
 }
 
 // The height of the vertex being placed for a cursor position: snapped to the grid and kept in
@@ -330,7 +330,7 @@ bool DraggedHeight(const PictureSurface& surface, LPARAM lParam, double* z) {
 void FinishPlacing(LPARAM lParam) {
     // The drag ends however the placement ends, also when adding the vertex raises.
     struct EndDrag {
-        ~EndDrag() { appState.GridDragActive = false; }
+        ~EndDrag() { mouseState.GridDragActive = false; }
     } endDrag;
     RestoreTitle();
     PictureSurface surface;
@@ -364,27 +364,27 @@ void FinishPlacing(LPARAM lParam) {
 
 // The steps a press shares between the buttons (the right button enters with RightButtonPick).
 void Press(WPARAM wParam, LPARAM lParam) {
-    HWND window = appState.MainWindow;
-    if (appState.LeftButtonDown) {
+    HWND window = shellState.MainWindow;
+    if (mouseState.LeftButtonDown) {
         PostMessage(window, WM_LBUTTONUP, UnfinishedGestureTag, lParam);
         return;
     }
     if (!mouseState.RightButtonPick) {
-        appState.LeftButtonDown = true;
-        if (appState.MouseMode == 1 || appState.DisplayMode != ModeGridBox) {
+        mouseState.LeftButtonDown = true;
+        if (mouseState.MouseMode == 1 || displayState.DisplayMode != ModeGridBox) {
             StartRectangle(lParam);
             return;
         }
     }
-    if (appState.GridDragActive) {
+    if (mouseState.GridDragActive) {
         PostMessage(window, WM_LBUTTONUP, wParam, lParam);
         return;
     }
-    if (!mouseState.RightButtonPick && appState.LastAction == ActionPicking)
-        appState.LastAction = ActionDrawnGridBox;
-    if (appState.DisplayMode == ModeGridBox && appState.LastAction != ActionPicking) {
+    if (!mouseState.RightButtonPick && displayState.LastAction == ActionPicking)
+        displayState.LastAction = ActionDrawnGridBox;
+    if (displayState.DisplayMode == ModeGridBox && displayState.LastAction != ActionPicking) {
         StartPlacing(lParam);
-    } else if (appState.LastAction == ActionPicking) {
+    } else if (displayState.LastAction == ActionPicking) {
         PickVertex(lParam);
     }
 }
@@ -395,9 +395,9 @@ void MarkCommand(bool square) {
         EraseAxisMarks();
         return;
     }
-    (square ? appState.SquarePending : appState.TrianglePending) = true;
-    if (appState.MainWindow != nullptr)
-        SetClassWord(appState.MainWindow, GCW_HCURSOR, LoadCursor(nullptr, IDC_UPARROW));
+    (square ? mouseState.SquarePending : mouseState.TrianglePending) = true;
+    if (shellState.MainWindow != nullptr)
+        SetClassWord(shellState.MainWindow, GCW_HCURSOR, LoadCursor(nullptr, IDC_UPARROW));
     SetStatusTitle("Use right mouse button to mark a vertex");
 }
 
@@ -442,11 +442,10 @@ bool IsNewPosition(float x, float y, float z) {
 
 void Zoom(int flag) {
     const POINT a = mouseState.DragStart, b = mouseState.DragEnd;
-    HWND window = appState.MainWindow;
+    HWND window = shellState.MainWindow;
     if (flag == 1 && a.x != b.x && a.y != b.y) {
-        if (appState.DisplayMode == ModeHiddenFaces || appState.DisplayMode == ModeHiddenLines) {
-            appState.DisplayMode = ModeWireFrame;
-            CheckDisplayMode(CmdWireFrame);
+        if (displayState.DisplayMode == ModeHiddenFaces || displayState.DisplayMode == ModeHiddenLines) {
+            SetDisplayMode(ModeWireFrame);
         }
         EnableCommand(CmdHiddenFaces, false);
         EnableCommand(CmdHiddenLines, false);
@@ -475,10 +474,10 @@ void Zoom(int flag) {
             extX = std::min<long long>(extX * 10 / 8, 1 << 20);
             extY = std::min<long long>(extY * 10 / 8, 1 << 20);
         }
-        zoomRectangle.ZoomLeft = ClampToInt16(cx - (extX / 2 + 1));
-        zoomRectangle.ZoomRight = ClampToInt16(cx + (extX / 2 + 1));
-        zoomRectangle.ZoomBottom = ClampToInt16(cy - (extY / 2 + 1));
-        zoomRectangle.ZoomTop = ClampToInt16(cy + (extY / 2 + 1));
+        viewState.ZoomLeft = ClampToInt16(cx - (extX / 2 + 1));
+        viewState.ZoomRight = ClampToInt16(cx + (extX / 2 + 1));
+        viewState.ZoomBottom = ClampToInt16(cy - (extY / 2 + 1));
+        viewState.ZoomTop = ClampToInt16(cy + (extY / 2 + 1));
         viewState.WindowExtX = ClampToInt16(extX);
         viewState.WindowExtY = ClampToInt16(extY);
 
@@ -495,12 +494,27 @@ void Zoom(int flag) {
         EnableCommand(CmdHiddenLines, true);
         viewState.NormalView = 1;
     }
-    appState.BoxSelect = true;
+    mouseState.BoxSelect = true;
     SetArrowClassCursor();
     if (window != nullptr) InvalidateRect(window, nullptr, true);
 }
 
 void ZoomRestore() { Zoom(0); }
+
+void ZoomInCommand() {
+    if (!viewState.NormalView) return;
+    mouseState.MouseMode = 1;
+    SetClassWord(shellState.MainWindow, GCW_HCURSOR,
+                 LoadCursor(shellState.Instance, ZoomCursorName));
+    mouseState.BoxSelect = false;
+    EnableUndo(false);
+}
+
+void BoxSelectCommand() {
+    mouseState.MouseMode = 1;
+    SetClassWord(shellState.MainWindow, GCW_HCURSOR, LoadCursor(nullptr, IDC_CROSS));
+    mouseState.BoxSelect = true;
+}
 
 void BoxSelectRect() {
     SetArrowClassCursor();
@@ -542,7 +556,7 @@ void DrawSelectionMarks() {
     // Every redraw in normal view ends with the default title.
     if (viewState.NormalView) RestoreTitle();
     if (PointList.selected <= 0 && !axisMarks.SquareMarkSet && !axisMarks.TriangleMarkSet) return;
-    HWND window = appState.MainWindow;
+    HWND window = shellState.MainWindow;
     if (window == nullptr) return;
     DrawSelectionMarkers(window);
     if (axisMarks.SquareMarkSet || axisMarks.TriangleMarkSet) {
@@ -553,7 +567,7 @@ void DrawSelectionMarks() {
 
 void EraseAxisMarks() {
     if (!axisMarks.SquareMarkSet && !axisMarks.TriangleMarkSet) return;
-    if (appState.MainWindow != nullptr) {
+    if (shellState.MainWindow != nullptr) {
         PictureSurface surface;
         DrawSetMarks(surface.dc());
     }
@@ -578,7 +592,7 @@ std::string CoordinateLabel(int kind, double value) {
 void ShowCoordinates(int which) {
     if (which < 0 || which > 3) return;
     if (PointList.selected <= 0) {
-        MessageBox(appState.MainWindow, "No points selected", "Error", MB_OK);
+        ShowNoPointsSelected(shellState.MainWindow);
         return;
     }
     PictureSurface surface;
@@ -601,9 +615,24 @@ void ShowCoordinates(int which) {
     }
 }
 
+void ShowCoordinatesCommand(int command) {
+    // The markers are taken off and put back around the labels, which would cut them.
+    DrawSelectionMarks();
+    ShowCoordinates(command - CmdShowX);
+    DrawSelectionMarks();
+    EnableUndo(false);
+}
+
+void ShowVerticesCommand() {
+    HWND window = shellState.MainWindow;
+    HDC dc = GetDC(window);
+    ShowVertices(dc);
+    ReleaseDC(window, dc);
+}
+
 void ShowVertices(HDC dc) {
     if (dc == nullptr) return;
-    SetScreenMapping(appState.MainWindow, dc);
+    SetScreenMapping(shellState.MainWindow, dc);
     const std::vector<bool> selected = SelectedVertices();
     std::vector<POINT> pixels;
     for (int v = 1; v < nVertexSlots; ++v) {
@@ -627,8 +656,8 @@ void TriangleMarkCommand() { MarkCommand(false); }
 void MouseLeftDown(WPARAM wParam, LPARAM lParam) { Press(wParam, lParam); }
 
 void MouseRightDown(WPARAM wParam, LPARAM lParam) {
-    if (appState.MouseMode != 0) return;
-    appState.LastAction = ActionPicking;
+    if (mouseState.MouseMode != 0) return;
+    displayState.LastAction = ActionPicking;
     mouseState.RightButtonPick = true;
     Press(wParam, lParam);
 }
@@ -636,7 +665,7 @@ void MouseRightDown(WPARAM wParam, LPARAM lParam) {
 void MouseRightUp(WPARAM, LPARAM) { mouseState.RightButtonPick = false; }
 
 void MouseMove(WPARAM, LPARAM lParam) {
-    if (appState.MouseMode == 2) {
+    if (mouseState.MouseMode == 2) {
         PictureSurface surface;
         if (!surface) return;
         DrawRubberRectangle(surface.dc());
@@ -644,7 +673,7 @@ void MouseMove(WPARAM, LPARAM lParam) {
         DrawRubberRectangle(surface.dc());
         return;
     }
-    if (!appState.GridDragActive) return;
+    if (!mouseState.GridDragActive) return;
     PictureSurface surface;
     if (!surface) return;
     double z = 0;
@@ -661,23 +690,25 @@ void MouseMove(WPARAM, LPARAM lParam) {
 }
 
 void MouseLeftUp(WPARAM wParam, LPARAM lParam) {
-    if (wParam != UnfinishedGestureTag) appState.LeftButtonDown = false;
-    if (appState.MouseMode == 2) {
-        appState.MouseMode = 0;
-        if (appState.BoxSelect) {
+    if (wParam != UnfinishedGestureTag) mouseState.LeftButtonDown = false;
+    if (mouseState.MouseMode == 2) {
+        mouseState.MouseMode = 0;
+        if (mouseState.BoxSelect) {
             BoxSelectRect();
         } else {
             Zoom(1);
         }
         return;
     }
-    if (appState.GridDragActive) FinishPlacing(lParam);
+    if (mouseState.GridDragActive) FinishPlacing(lParam);
 }
 
 void DeleteMarkerBitmap() {
-    if (markerBitmap != nullptr) DeleteObject(markerBitmap);
-    markerBitmap = nullptr;
-    markerBitmapSide = 0;
+    if (mouseState.markerBitmap != nullptr) DeleteObject(mouseState.markerBitmap);
+    mouseState.markerBitmap = nullptr;
+    mouseState.markerBitmapSide = 0;
 }
 
-int MarkerBitmapSize() { return markerBitmap != nullptr ? markerBitmapSide : 0; }
+int MarkerBitmapSize() {
+    return mouseState.markerBitmap != nullptr ? mouseState.markerBitmapSide : 0;
+}

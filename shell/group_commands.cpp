@@ -1,32 +1,32 @@
-// Edit | New group, Ungroup, Select group, Add group, Change group numbers and Unify coinciding
-// points: the model does the work (model/groups.h, model/unify.h); here the title bar, the
-// selection markers and the repaint.
+#include "shell/group_commands.h"
+
 #include "model/groups.h"
 #include "model/model_store.h"
 #include "model/unify.h"
 #include "modelling/stock_objects.h"
-#include "shell/app_state.h"
-#include "shell/command_handlers.h"
-#include "shell/main_window.h"
-#include "shell/menus.h"
+#include "shell/modelling_commands.h"
+#include "shell/mouse.h"
+#include "shell/shell_state.h"
+#include "ui/command_ids.h"
+#include "ui/window_chrome.h"
 
 void NewGroupCommand() {
-    NewGroup(appState.MainWindow);
+    NewGroup(shellState.MainWindow);
     SetStatusTitle(SelectedGroupTitle(CurrentGroup, nGroups));
 }
 
 void Ungroup() {
-    RemoveAllGroups(appState.MainWindow);
+    RemoveAllGroups(shellState.MainWindow);
     RestoreTitle();
 }
 
 void SelectGroup(int command) {
     if (nGroups <= 0) {
-        SelectNextGroup(appState.MainWindow, false);   // shows "There are no groups"
+        SelectNextGroup(shellState.MainWindow, false);   // shows "There are no groups"
         return;
     }
     DrawSelectionMarks();   // takes the present markers off
-    SelectNextGroup(appState.MainWindow, command == CmdAddGroup);
+    SelectNextGroup(shellState.MainWindow, command == CmdAddGroup);
     DrawSelectionMarks();
     // Add group shows the same text as Select group, with the group just added.
     SetStatusTitle(SelectedGroupTitle(CurrentGroup, nGroups));
@@ -35,13 +35,13 @@ void SelectGroup(int command) {
 void ChangeGroupNumbers() {
     if (RunStockParameterDialog(ParameterGroupNumber) == 0) return;
     const int a = ParameterRequest;
-    if (!ChangeCurrentGroupNumber(appState.MainWindow, a)) return;
+    if (!ChangeCurrentGroupNumber(shellState.MainWindow, a)) return;
     SetStatusTitle(RenumberedGroupTitle(CurrentGroup, nGroups));
 }
 
 void UnifyPoints() {
     HCURSOR previous = ShowHourglass();
-    const UnifyResult result = UnifyCoincidingPoints(appState.MainWindow, true);
+    const UnifyResult result = UnifyCoincidingPoints(shellState.MainWindow, true);
     RestoreCursor(previous);
     if (result.unifications > 0) InvalidateMainWindow();
 }

@@ -1,15 +1,29 @@
-// The menu rules and the title bar used as a status line. Every operation acts on the menu and
-// title of the main window (appState.MainWindow); without a main window they only update the
-// state (TitleIsDefault, nVertexSlots).
+// The main window's chrome: the title bar used as a status line, the menu's enabled and
+// checked items, and the cursor. Every operation acts on the program's main window
+// (GetMainWindow); without one it only keeps the state (TitleIsDefault).
 #pragma once
 
 #include <string_view>
 
 #include "platform/types.h"
-#include "shell/command_ids.h"
+#include "ui/command_ids.h"
+
+// The title the main window shows when nothing else is to be said.
+inline constexpr const char* DefaultTitle = "Tesmo - 3D polyhedral modeller";
+
+struct ChromeState {
+    bool TitleIsDefault = true;
+};
+
+extern ChromeState chromeState;
+
+// Puts the state back to how the program starts.
+void ResetChromeState();
 
 // Puts the default title back when another text is shown.
 void RestoreTitle();
+// Writes the default title whatever is shown (a picture that ends with it).
+void ShowDefaultTitle();
 // Writes a hint into the title bar (the title is then no longer the default one).
 void SetStatusTitle(std::string_view text);
 
@@ -25,9 +39,10 @@ void EnableModelCommands();
 void EnableSelectionCommands();
 // Enables or grays one item (Hidden faces and Hidden lines while zoomed, Open re-enables).
 void EnableCommand(int command, bool enable);
-// Lowers nVertexSlots to the highest vertex number in use + 1 (at least 1); when no vertex is
-// left, the model commands are grayed.
-void TrimVertexSlots();
+
+// Invalidates the whole client area of the main window with erasing: the repaint request of
+// every command (commands never draw the picture themselves).
+void InvalidateMainWindow();
 
 // Cursors: the hourglass while work takes time (returns the cursor to put back), and the class
 // cursor that shows the mouse mode.

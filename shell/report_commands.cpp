@@ -1,13 +1,14 @@
-// The informational screens and reports of the main window: the start screen, the About
-// screen, the two Statistics reports (Time, Problem size) and Help. None of them changes the
-// model; the two screens are drawn straight into the window and taken away by the next input.
+#include "shell/report_commands.h"
+
 #include <cstdio>
 #include <string>
 
 #include "model/model_store.h"
 #include "platform/platform.h"
-#include "shell/app_state.h"
-#include "shell/command_handlers.h"
+#include "shell/refusals.h"
+#include "shell/shell_state.h"
+#include "ui/display_modes.h"
+#include "ui/window_chrome.h"
 #include "view/drawing_objects.h"
 
 namespace {
@@ -38,7 +39,7 @@ void DrawStartScreen(HWND window, HDC dc) {
     RECT all{0, 0, w, h};
     FillRect(dc, &all, blue);
 
-    HICON icon = LoadIcon(appState.Instance, "IDICON");
+    HICON icon = LoadIcon(shellState.Instance, "IDICON");
     if (icon != nullptr && icon->resource != nullptr) {
         const IconResource& r = *icon->resource;
         Framebuffer image;
@@ -100,15 +101,10 @@ const AboutLine AboutLines[] = {
     {6200, 800, "Press any key."},
 };
 
-void NoPointsDefined() {
-    MessageBox(appState.MainWindow, "Use Open or New of the File menu or use Create.",
-               "No points defined", MB_OK);
-}
-
 }  // namespace
 
 void ShowAbout() {
-    HWND window = appState.MainWindow;
+    HWND window = shellState.MainWindow;
     RECT client;
     GetClientRect(window, &client);
     HDC dc = GetDC(window);
@@ -131,7 +127,7 @@ void ShowAbout() {
         TextOut(dc, line.x, line.y, line.text != nullptr ? line.text : AboutVersionLine.c_str());
     SelectObject(dc, oldPen);
     ReleaseDC(window, dc);
-    appState.AboutShown = true;
+    shellState.AboutShown = true;
 }
 
 void TimeReport() {
@@ -139,8 +135,8 @@ void TimeReport() {
         NoPointsDefined();
         return;
     }
-    const std::int32_t* t = appState.DrawTimes;
-    std::string text = appState.FileTitle;
+    const std::int32_t* t = displayState.DrawTimes;
+    std::string text = shellState.FileTitle;
     char line[96];
     auto append = [&](const char* format, std::int32_t milliseconds) {
         std::snprintf(line, sizeof line, format, milliseconds / 1000.0);
@@ -155,7 +151,7 @@ void TimeReport() {
     const std::int64_t total = std::int64_t{t[TimeWireFrame]} + t[TimeHiddenLines] +
                                t[TimeHiddenFaces] + t[TimePainter];
     if (total == 0) text = "0 s (or only grid-box mode used)";
-    MessageBox(appState.MainWindow, text, "Computing time", MB_OK);
+    MessageBox(shellState.MainWindow, text, "Computing time", MB_OK);
 }
 
 void ProblemSizeReport() {
@@ -173,12 +169,12 @@ void ProblemSizeReport() {
     std::snprintf(text, sizeof text,
                   "%s\nHigest vertex number:\t%4d\nNumber of vertices:\t%4d\nNumber of "
                   "faces:\t\t%4d",
-                  appState.FileTitle, nVertexSlots - 1, vertices, faces);
-    MessageBox(appState.MainWindow, text, "Problem size", MB_OK);
+                  shellState.FileTitle, nVertexSlots - 1, vertices, faces);
+    MessageBox(shellState.MainWindow, text, "Problem size", MB_OK);
 }
 
 void ShowHelp() {
     HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    WinHelp(appState.MainWindow, HelpFileName, HELP_CONTENTS, 0);
+    WinHelp(shellState.MainWindow, HelpFileName, HELP_CONTENTS, 0);
     SetCursor(previous);
 }

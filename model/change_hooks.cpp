@@ -1,0 +1,3 @@
+#include "model/change_hooks.h"
+
+ChangeHooks changeHooks;

@@ -1,0 +1,5 @@
+#include "model/test_limits.h"
+
+TestLimits testLimits;
+
+void ResetTestLimits() { testLimits = TestLimits{}; }

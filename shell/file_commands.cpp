@@ -1,0 +1,260 @@
+#include "shell/file_commands.h"
+
+#include <filesystem>
+#include <string>
+
+#include "files/data_file.h"
+#include "files/dxf_file.h"
+#include "files/file_names.h"
+#include "files/plot_output.h"
+#include "model/fatal_error.h"
+#include "model/model_store.h"
+#include "model/point_list.h"
+#include "modelling/grid_box_dialog.h"
+#include "platform/platform.h"
+#include "shell/display_mode.h"
+#include "shell/modelling_commands.h"
+#include "shell/mouse.h"
+#include "shell/recovery.h"
+#include "shell/shell_state.h"
+#include "shell/unsaved_changes.h"
+#include "ui/command_ids.h"
+#include "ui/display_modes.h"
+#include "ui/window_chrome.h"
+#include "view/face_picture.h"
+#include "view/viewing.h"
+
+namespace {
+
+constexpr const char* DataFileFilter = "3D data (*.dat)|*.dat||";
+constexpr const char* HpglFileFilter = "HP-GL image (*.plt)|*.plt||";
+constexpr const char* DxfFileFilter = "(AutoCAD) (*.dxf)|*.dxf||";
+
+// "Text (*.x)|*.x||" with every bar turned into a zero byte: the file dialogs' filter list.
+std::string BuildFilter(const char* pattern) {
+    std::string filter(pattern);
+    const char separator = filter.back();
+    for (char& c : filter)
+        if (c == separator) c = '\0';
+    return filter;
+}
+
+enum class FileDialog { Open, Save };
+
+// The file dialog with one filter, proposing what `name` holds; on OK `name` holds the chosen
+// path and FileTitle its bare name. Returns whether a name was chosen.
+bool ChooseFile(FileDialog kind, const char* filterPattern, char (&name)[FileNameBufferSize]) {
+    const std::string filter = BuildFilter(filterPattern);
+    OPENFILENAME ofn;
+    ofn.hwndOwner = shellState.MainWindow;
+    ofn.lpstrFilter = filter.c_str();
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = name;
+    ofn.nMaxFile = FileNameBufferSize;
+    ofn.lpstrFileTitle = shellState.FileTitle;
+    ofn.nMaxFileTitle = FileNameBufferSize;
+    return kind == FileDialog::Open ? GetOpenFileName(&ofn) : GetSaveFileName(&ofn);
+}
+
+void SetArrowCursor() { SetCursor(LoadCursor(nullptr, IDC_ARROW)); }
+
+// The steps of Open and Import after the file dialog. `previousName` and `previousTitle` are
+// put back when the file cannot be read.
+bool ReadChosenFile(int command, const std::string& previousName,
+                    const std::string& previousTitle) {
+    SetNameBuffer(shellState.FileName, AddDefaultExtension(shellState.FileName, ".DAT"));
+    const std::int16_t previousAction = displayState.LastAction;
+    displayState.LastAction = command == CmdImport ? ActionImported : ActionOpened;
+    ClearPointList(PointList);
+    SetCursor(LoadCursor(nullptr, IDC_WAIT));
+
+    // Whether the read succeeds or not, the view starts from the default angles, and a new
+    // object earns the painter's warning again.
+    viewpoint.theta = 20.0f;
+    viewpoint.phi = 70.0f;
+    PainterWarned = 0;
+    bool ok = false;
+    try {
+        ok = LoadDataFile(shellState.MainWindow, shellState.FileName, displayState.LastAction,
+                          viewpoint.rho) == 0;
+    } catch (const FatalError& e) {
+        ReportFatalError(e.Text());
+        return false;
+    }
+
+    if (ok) {
+        viewState.ForceRecompute = 1;
+        SetDisplayMode(ModeWireFrame);
+        EnableCommand(CmdHiddenFaces, true);
+        ResetShownDrawTimes();
+        gridBox.dx = gridBox.dy = gridBox.dz = 0;
+        if (command == CmdOpen) {
+            shellState.currentDataFile = shellState.FileName;
+            MarkModelSaved();
+        }
+    } else {
+        displayState.LastAction = previousAction;
+        SetNameBuffer(shellState.FileName, previousName);
+        SetNameBuffer(shellState.FileTitle, previousTitle);
+    }
+    EnableUndo(false);
+    // A file of bare vertices is shown in its grid box. An empty model (a failed Open at
+    // start) has no box to show and no view yet: drawing one would end the program.
+    if (nFaces == 0 && nVertexSlots > 1) {
+        SetDisplayMode(ModeGridBox);
+        ComputeBoundingBox(false);
+    }
+    if (ok && command == CmdOpen && nGroups > 0 && PointList.selected == 0)
+        SetStatusTitle("Use F6 to select a group");
+    else
+        RestoreTitle();
+    if (ok && command == CmdOpen) gridBoxDialog.FromModel = true;
+
+    SetArrowCursor();
+    EraseAxisMarks();
+    viewState.NormalView = 1;
+    mouseState.SquarePending = false;
+    mouseState.TrianglePending = false;
+    InvalidateMainWindow();
+    shellState.lastReadSucceeded = ok;
+    return ok;
+}
+
+// Writes the model to `target`; it counts as saved only when the file now holds it (the
+// overwrite question may have been answered No, or the write may have failed).
+void WriteAndNote(const std::string& target) {
+    if (WriteDataFile(target)) MarkModelSaved();
+}
+
+// The name the question about unsaved changes calls the model by.
+std::string ModelName() {
+    if (!shellState.currentDataFile.empty() && shellState.FileName[0] != '\0')
+        return std::filesystem::path(shellState.currentDataFile).filename().string();
+    return "Untitled";
+}
+
+}  // namespace
+
+void ResetShownDrawTimes() {
+    std::int32_t* t = displayState.DrawTimes;
+    t[TimeWireFrame] = t[TimeHiddenLines] = t[TimeHiddenFaces] = t[TimePainter] = 0;
+}
+
+void NewCommand(LPARAM lParam) {
+    mouseState.MouseMode = 0;
+    gridBoxDialog.Preset = lParam == GridBoxCommandTag && nVertexSlots > 1;
+    const bool newModel = !gridBoxDialog.Preset;
+    if (newModel && !ConfirmDiscardChanges()) {
+        gridBoxDialog.Preset = false;
+        return;
+    }
+    if (newModel) ResetShownDrawTimes();
+    if (RunNewBoxDialog() == 0) return;
+    if (newModel) {
+        // The dialog emptied the model; it has no file yet.
+        SetNameBuffer(shellState.FileName, "");
+        SetNameBuffer(shellState.FileTitle, "");
+        DisableModelCommands();
+    }
+    SetDisplayMode(ModeGridBox);
+    if (newModel) {
+        shellState.currentDataFile.clear();
+        MarkModelSaved();
+    }
+    gridBoxDialog.Preset = false;
+    EnableSelectionCommands();
+    SetArrowClassCursor();
+    RestoreTitle();
+    mouseState.SquarePending = false;
+    mouseState.TrianglePending = false;
+    InvalidateMainWindow();
+}
+
+void OpenCommand(int command) {
+    if (command == CmdOpen && !ConfirmDiscardChanges()) return;
+    SetNameBuffer(shellState.FileName, ReplaceExtension(shellState.FileTitle, ".dat"));
+    const std::string proposedName = shellState.FileName;
+    const std::string previousTitle = shellState.FileTitle;
+    if (!ChooseFile(FileDialog::Open, DataFileFilter, shellState.FileName)) return;
+    ReadChosenFile(command, proposedName, previousTitle);
+}
+
+bool OpenChosenFile(int command, std::string_view chosenName) {
+    const std::string previousName = shellState.FileName;
+    const std::string previousTitle = shellState.FileTitle;
+    SetNameBuffer(shellState.FileName, chosenName);
+    SetNameBuffer(shellState.FileTitle,
+                  std::filesystem::path(std::string(chosenName)).filename().string());
+    return ReadChosenFile(command, previousName, previousTitle);
+}
+
+bool LastReadSucceeded() { return shellState.lastReadSucceeded; }
+
+// Save as: the Open dialog's filter and settings, for saving. WriteDataFile asks before it
+// overwrites, so the dialog does not ask as well.
+void SaveAsCommand() {
+    char name[FileNameBufferSize] = {};
+    SetNameBuffer(name, ReplaceExtension(shellState.FileTitle, ".dat"));
+    if (!ChooseFile(FileDialog::Save, DataFileFilter, name)) return;
+
+    const std::string target = AddDefaultExtension(name, ".DAT");
+    const bool written = WriteDataFile(target);
+    std::error_code error;
+    if (written || std::filesystem::exists(target, error)) {
+        shellState.currentDataFile = target;
+        SetNameBuffer(shellState.FileName, target);
+    }
+    if (written) MarkModelSaved();
+}
+
+void SaveCommand() {
+    // New (which empties FileName) starts a model that has no file yet.
+    if (shellState.currentDataFile.empty() || shellState.FileName[0] == '\0') {
+        SaveAsCommand();
+        return;
+    }
+    WriteAndNote(shellState.currentDataFile);
+}
+
+bool ConfirmDiscardChanges() {
+    if (BatchMode() || shellState.fatalErrorOccurred || !ModelChanged()) return true;
+    const std::string question = "Save changes to " + ModelName() + "?";
+    const int answer = MessageBox(shellState.MainWindow, question, "Tesmo",
+                                  MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDNO) return true;
+    if (answer != IDYES) return false;
+    SaveCommand();
+    return !ModelChanged();
+}
+
+void ExportHpglCommand() {
+    SetNameBuffer(shellState.ExportFileName, ReplaceExtension(shellState.FileTitle, ".plt"));
+    if (!ChooseFile(FileDialog::Save, HpglFileFilter, shellState.ExportFileName)) return;
+    SetNameBuffer(shellState.ExportFileName, AddDefaultExtension(shellState.ExportFileName, ".PLT"));
+
+    displayState.LastAction = ActionHpglRequested;
+    SwitchToLinePicture();
+    plotRequests.HpglPending = 1;
+    plotRequests.hpglFileName = shellState.ExportFileName;
+    InvalidateMainWindow();
+}
+
+void ExportDxfCommand() {
+    if (MessageBox(shellState.MainWindow,
+                   "This command generates a 3D data file to be\nused for AutoCAD, not for DTP "
+                   "programs.\n",
+                   "", MB_ICONINFORMATION | MB_OKCANCEL) == IDCANCEL)
+        return;
+    SetNameBuffer(shellState.ExportFileName, ReplaceExtension(shellState.FileTitle, ".dxf"));
+    // The DXF file is written at once, under the name exactly as chosen.
+    if (ChooseFile(FileDialog::Save, DxfFileFilter, shellState.ExportFileName))
+        WriteDxfFile(std::string(shellState.ExportFileName));
+}
+
+void PrintCommand() {
+    EnableUndo(false);
+    SwitchToLinePicture();
+    plotRequests.PrintPending = 1;
+    plotRequests.documentName = shellState.FileTitle;
+    InvalidateMainWindow();
+}
