@@ -16,16 +16,24 @@ function(tesmo_create_program_library)
   target_link_libraries(tesmo_program PUBLIC tesmo_platform_core)
 endfunction()
 
-# tesmo_add_test(NAME name SOURCES a.cpp b.cpp [LIBS lib ...])
-# One GoogleTest executable; its tests are registered with CTest one by one.
+# tesmo_add_test(NAME name SOURCES a.cpp b.cpp [LIBS lib ...] [PROGRAM])
+# One GoogleTest executable; its tests are registered with CTest one by one. PROGRAM: the tests
+# drive the whole program (tesmo_app), may run the `tesmo` binary (TESMO_EXE) and open the
+# generated examples.
 function(tesmo_add_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "PROGRAM" "NAME" "SOURCES;LIBS" ${ARGN})
   find_package(GTest REQUIRED)
   include(GoogleTest)
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${T_NAME} PRIVATE
     TESMO_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TESMO_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  if(T_PROGRAM)
+    target_link_libraries(${T_NAME} PRIVATE tesmo_app)
+    target_compile_definitions(${T_NAME} PRIVATE TESMO_EXE="$<TARGET_FILE:tesmo>"
+      TESMO_HELP_BESIDE_PROGRAM="$<TARGET_FILE_DIR:tesmo>/tesmo.html")
+    add_dependencies(${T_NAME} tesmo examples)
+  endif()
   # Tests never write into the user's own data folder (recovery files and the like).
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-data-home)
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60

@@ -141,25 +141,3 @@ void DeselectAll(HWND window) {
     if (selectionHooks.restoreTitle) selectionHooks.restoreTitle();
 }
 
-void SelectAllCommand() {
-    HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    HWND main = GetMainWindow();
-    DeselectAll(main);
-    for (int v = 1; v < nVertexSlots; ++v) {
-        if (vertexTable.info[v].group == VertexNotInUse) continue;
-        if (AddToPointList(PointList, static_cast<std::int16_t>(-v)) == 0) break;
-    }
-    if (main != nullptr && selectionHooks.drawSelectionMarks) selectionHooks.drawSelectionMarks(main);
-    SetCursor(previous);
-    if (PointList.selected > 0 && selectionHooks.setLastAction) selectionHooks.setLastAction(7);
-    if (selectionHooks.restoreTitle) selectionHooks.restoreTitle();
-    if (selectionHooks.enableUndo) selectionHooks.enableUndo(false);
-}
-
-void DeselectAllCommand() {
-    HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    DeselectAll(GetMainWindow());
-    SetCursor(previous);
-    if (selectionHooks.restoreTitle) selectionHooks.restoreTitle();
-    if (selectionHooks.enableUndo) selectionHooks.enableUndo(false);
-}

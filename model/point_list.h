@@ -51,12 +51,8 @@ void ShowNoPointsSelected(HWND owner);
 // the marks are first removed from it (through the hooks below).
 void DeselectAll(HWND window);
 
-// The commands Select all (every vertex in use, ascending) and Deselect all.
-void SelectAllCommand();
-void DeselectAllCommand();
-
-// The pieces of the user interface that the selection commands need but that live in the
-// modules above the model (mouse marks, title bar, menu, shell state). Each may be left empty.
+// The pieces of the user interface that DeselectAll needs but that live in the modules above
+// the model (the mouse marks and the title bar). Each may be left empty.
 struct SelectionHooks {
     // Draws (reversibly) the selection marker of every selected vertex in `window`; drawing
     // twice removes them again.
@@ -64,9 +60,6 @@ struct SelectionHooks {
     // Removes the square and triangle marks from `window`.
     std::function<void(HWND window)> eraseAxisMarks;
     std::function<void()> restoreTitle;
-    std::function<void(bool enable)> enableUndo;
-    // Records the shell's last-action code (7 after Select all selected something).
-    std::function<void(int action)> setLastAction;
 };
 
 extern SelectionHooks selectionHooks;

@@ -18,8 +18,11 @@
 //   key press          PostInputMessage(main, WM_KEYDOWN, VK_..., 1, modifiers)
 //                      (TranslateMessage in the program's loop makes the WM_CHAR)
 //   mouse              PostInputMessage(main, WM_LBUTTONDOWN / WM_LBUTTONUP / WM_RBUTTONDOWN /
-//                      WM_RBUTTONUP / WM_MOUSEMOVE, MK_* state, MAKELPARAM(x, y), modifiers)
-//                      with x, y in client (framebuffer) pixels
+//                      WM_RBUTTONUP / WM_MBUTTONDOWN / WM_MBUTTONUP / WM_MOUSEMOVE, MK_* state,
+//                      MAKELPARAM(x, y), modifiers) with x, y in client (framebuffer) pixels
+//   wheel              PostInputMessage(main, WM_MOUSEWHEEL, MAKEWPARAM(MK_* state, delta),
+//                      MAKELPARAM(x, y), modifiers)
+//   files dropped      PostDroppedFiles(main, paths, point) when AcceptsDroppedFiles(main)
 //   menu choice        PostMessage(main, WM_COMMAND, MAKEWPARAM(id, 0), 0) -- only for items
 //                      that are not disabled/grayed
 //   window resized     ResizeClientArea(window, width, height)
@@ -35,6 +38,8 @@
 //   menu bar           Menu::items: kind (Command, Separator, Popup), id, label (mnemonic marks
 //                      removed), mnemonic, keyText (right-aligned), grayed/disabled, checked,
 //                      popup (a Menu); a top-level Command item is a command on the bar itself
+//   status bar         Window::statusTexts (GetStatusFieldCount / GetStatusText); Host::
+//                      StatusChanged tells when they change
 //   cursor             the class cursor (GetClassCursor(main)) over the client area, replaced
 //                      by GetCursor() while the program has set one with SetCursor (the
 //                      hourglass during long work); stock cursors by StockCursor, resource
@@ -112,10 +117,14 @@ public:
     virtual void ControlChanged(HWND) {}      // a dialog control's text/check/scroll/enable
     virtual void Invalidated(HWND) {}         // a window now needs painting (wake a waiting
                                               // loop if the host sleeps in WaitForInput)
+    virtual void StatusChanged(HWND) {}       // the main window's status fields or texts
 
     // ---- environment ---------------------------------------------------------------------
+    // The screen in device pixels (the units of client areas and mouse positions).
     virtual int ScreenWidth() const { return 1024; }
     virtual int ScreenHeight() const { return 768; }
+    // GetDpiForWindow: 96 times the device pixel ratio of the window's screen.
+    virtual UINT WindowDpi(HWND) const { return 96; }
     // Milliseconds for GetTickCount (wraps around as the classic 32-bit counter).
     virtual DWORD TickCount();
     // Metrics of the dialog font (average character width, character height in pixels);

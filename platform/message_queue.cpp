@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/drop_files.h"
 #include "platform/messages.h"
 #include "platform/window_system.h"
 
@@ -12,11 +13,6 @@ bool Matches(const MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
     if (window && msg.hwnd != window) return false;
     if (filterMin == 0 && filterMax == 0) return true;
     return msg.message >= filterMin && msg.message <= filterMax;
-}
-
-bool IsInputMessage(UINT message) {
-    return (message >= WM_KEYDOWN && message <= WM_CHAR) ||
-           (message >= WM_MOUSEMOVE && message <= WM_RBUTTONUP);
 }
 
 // The window whose paint is due: the first visible one (main window first, then dialogs in
@@ -65,11 +61,20 @@ bool TakeMessage(MSG* out, HWND window, UINT filterMin, UINT filterMax, bool rem
 void BecomeCurrent(const MSG& msg) {
     WindowSystem& s = State();
     s.currentModifiers = msg.modifiers;
-    if (msg.message >= WM_MOUSEMOVE && msg.message <= WM_RBUTTONUP)
-        s.currentButtons = static_cast<unsigned>(msg.wParam) & (MK_LBUTTON | MK_RBUTTON);
+    if (IsMouseMessage(msg.message))
+        s.currentButtons = GET_KEYSTATE_WPARAM(msg.wParam) & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON);
 }
 
 }  // namespace
+
+bool IsMouseMessage(UINT message) {
+    return message >= WM_MOUSEMOVE && message <= WM_MOUSEWHEEL;
+}
+
+bool IsInputMessage(UINT message) {
+    return (message >= WM_KEYDOWN && message <= WM_CHAR) || IsMouseMessage(message) ||
+           message == WM_DROPFILES;
+}
 
 bool PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                       unsigned modifiers) {
@@ -81,7 +86,7 @@ bool PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
     msg.lParam = lParam;
     msg.time = GetTickCount();
     msg.modifiers = modifiers;
-    if (message >= WM_MOUSEMOVE && message <= WM_RBUTTONUP) {
+    if (IsMouseMessage(message)) {
         msg.pt.x = static_cast<std::int16_t>(LOWORD(lParam));
         msg.pt.y = static_cast<std::int16_t>(HIWORD(lParam));
     }
@@ -142,8 +147,12 @@ bool PeekMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT rem
 LRESULT DispatchMessage(const MSG* msg) {
     if (!msg || !IsLive(msg->hwnd)) return 0;
     HWND window = msg->hwnd;
-    // A window disabled by a modal dialog gets no keyboard or mouse input.
-    if (!window->enabled && IsInputMessage(msg->message)) return 0;
+    // A window disabled by a modal dialog gets no keyboard or mouse input, nor dropped files
+    // (whose handle is freed here, since no procedure will see it).
+    if (!window->enabled && IsInputMessage(msg->message)) {
+        if (msg->message == WM_DROPFILES) DragFinish(reinterpret_cast<HDROP>(msg->wParam));
+        return 0;
+    }
     if (window->kind == WindowKind::Dialog && msg->message == WM_KEYDOWN) {
         // The dialog manager's keys: Enter presses the default button, Esc cancels.
         if (msg->wParam == static_cast<WPARAM>(VK_RETURN)) {
@@ -202,8 +211,9 @@ std::int16_t GetKeyState(int virtualKey) {
         case VK_SHIFT: down = (s.currentModifiers & MK_SHIFT) != 0; break;
         case VK_CONTROL: down = (s.currentModifiers & MK_CONTROL) != 0; break;
         case VK_MENU: down = (s.currentModifiers & MK_ALT) != 0; break;
-        case 1: down = (s.currentButtons & MK_LBUTTON) != 0; break;
-        case 2: down = (s.currentButtons & MK_RBUTTON) != 0; break;
+        case VK_LBUTTON: down = (s.currentButtons & MK_LBUTTON) != 0; break;
+        case VK_RBUTTON: down = (s.currentButtons & MK_RBUTTON) != 0; break;
+        case VK_MBUTTON: down = (s.currentButtons & MK_MBUTTON) != 0; break;
         default: break;
     }
     return down ? static_cast<std::int16_t>(-128) : 0;

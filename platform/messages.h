@@ -12,7 +12,17 @@
 //   WM_HSCROLL/VSCROLL LOWORD(wParam) = SB_* code, HIWORD(wParam) = thumb position (16-bit,
 //                     unsigned), lParam = the scroll bar's HWND
 //   WM_SIZE           wParam = SIZE_RESTORED..., lParam = MAKELPARAM(client width, height)
-//   mouse messages    wParam = MK_* key state, lParam = MAKELPARAM(x, y) in client pixels
+//   mouse messages    wParam = MK_* key state (buttons held, Shift, Ctrl, Alt), lParam =
+//                     MAKELPARAM(x, y) in client pixels (device pixels: on a high-density
+//                     screen the client area, the framebuffer and mouse positions all count
+//                     the screen's own pixels)
+//   WM_MOUSEWHEEL     LOWORD(wParam) = MK_* key state, HIWORD(wParam) = the distance turned as
+//                     a signed 16-bit value in WHEEL_DELTA steps (positive: away from the
+//                     user), lParam = MAKELPARAM(x, y) in client pixels (where the pointer is,
+//                     not screen coordinates as classically)
+//   WM_DROPFILES      wParam = the HDROP of the dropped files (platform/drop_files.h), lParam 0;
+//                     the window procedure reads it with DragQueryFile and frees it with
+//                     DragFinish
 //   WM_KEYDOWN        wParam = virtual key (VK_*), lParam = 1 (repeat count)
 //   WM_CHAR           wParam = the character code
 //   WM_INITDIALOG     wParam = 0, lParam = the init parameter (0)
@@ -48,17 +58,29 @@ constexpr UINT WM_LBUTTONUP = 0x0202;
 constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_RBUTTONUP = 0x0205;
+constexpr UINT WM_MBUTTONDOWN = 0x0207;
+constexpr UINT WM_MBUTTONUP = 0x0208;
+constexpr UINT WM_MOUSEWHEEL = 0x020A;
+constexpr UINT WM_DROPFILES = 0x0233;
 constexpr UINT WM_USER = 0x0400;
 
 // WM_SIZE wParam
 constexpr WPARAM SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2;
 
-// Key state carried by mouse messages (wParam) and MSG::modifiers.
+// Key state carried by mouse messages (wParam) and MSG::modifiers. MK_ALT is this layer's own
+// (the classic mouse messages have no Alt bit): a touchpad user drags with Alt held.
 constexpr unsigned MK_LBUTTON = 0x0001, MK_RBUTTON = 0x0002, MK_SHIFT = 0x0004,
-                   MK_CONTROL = 0x0008, MK_ALT = 0x0020;
+                   MK_CONTROL = 0x0008, MK_MBUTTON = 0x0010, MK_ALT = 0x0020;
+
+// One notch of a mouse wheel; touchpads and fine wheels send parts of it.
+constexpr int WHEEL_DELTA = 120;
+constexpr int GET_WHEEL_DELTA_WPARAM(WPARAM w) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>((w >> 16) & 0xFFFF));
+}
+constexpr unsigned GET_KEYSTATE_WPARAM(WPARAM w) { return static_cast<unsigned>(w & 0xFFFF); }
 
 // Virtual keys.
-constexpr int VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10,
+constexpr int VK_LBUTTON = 0x01, VK_RBUTTON = 0x02, VK_MBUTTON = 0x04, VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10,
               VK_CONTROL = 0x11, VK_MENU = 0x12, VK_ESCAPE = 0x1B, VK_SPACE = 0x20,
               VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23, VK_HOME = 0x24, VK_LEFT = 0x25,
               VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28, VK_INSERT = 0x2D,
@@ -103,10 +125,14 @@ bool TranslateMessage(const MSG* msg);
 void PostQuitMessage(int exitCode);
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // High bit set (negative) while the key is down, as of the message being handled.
-// Knows VK_SHIFT, VK_CONTROL, VK_MENU, VK_LBUTTON (1) and VK_RBUTTON (2).
+// Knows VK_SHIFT, VK_CONTROL, VK_MENU, VK_LBUTTON, VK_RBUTTON and VK_MBUTTON.
 std::int16_t GetKeyState(int virtualKey);
 
 // True when a message (not counting paints) is waiting; used by hosts and modal loops.
 bool HasPostedMessages();
+// True for keyboard and mouse input messages (what a disabled window does not get).
+bool IsInputMessage(UINT message);
+// True for the mouse messages that carry a client position in lParam.
+bool IsMouseMessage(UINT message);
 // Removes every queued message (program end, tests).
 void ClearMessageQueue();

@@ -493,6 +493,12 @@ int GetSystemMetrics(int index) {
     }
 }
 
+UINT GetDpiForWindow(HWND window) {
+    if (!IsLive(window)) return 96;
+    Host* host = CurrentHost();
+    return host ? host->WindowDpi(window) : 96;
+}
+
 DWORD GetTickCount() {
     if (Host* host = CurrentHost()) return host->TickCount();
     return SteadyTickCount();
@@ -650,4 +656,5 @@ void ResetWindowSystem() {
     s.currentModifiers = 0;
     s.currentButtons = 0;
     ClearMessageQueue();
+    s.drops.clear();
 }

@@ -159,6 +159,8 @@ struct Window {
     WindowClass* windowClass = nullptr;
     WNDPROC proc = nullptr;
     HMENU menu = nullptr;
+    std::vector<std::string> statusTexts;   // the status bar's fields (none: no bar)
+    bool acceptsFiles = false;              // DragAcceptFiles
 
     // Dialog
     HWND owner = nullptr;
@@ -221,6 +223,10 @@ constexpr int SM_CXSCREEN = 0, SM_CYSCREEN = 1, SM_CXVSCROLL = 2, SM_CYHSCROLL =
               SM_CYICON = 12, SM_CXCURSOR = 13, SM_CYCURSOR = 14, SM_CYMENU = 15,
               SM_CXFRAME = 32, SM_CYFRAME = 33;
 int GetSystemMetrics(int index);   // screen size from the host; 0 for unknown indexes
+// The window's dots per inch: 96 on an ordinary screen, 192 on one with twice as many pixels
+// (device pixel ratio 2). The client area counts device pixels, so a program that draws text
+// or marks of a physical size scales them by GetDpiForWindow / 96.
+UINT GetDpiForWindow(HWND window);
 
 DWORD GetTickCount();              // milliseconds, from the host's clock
 

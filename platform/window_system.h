@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/dialog.h"
+#include "platform/drop_files.h"
 #include "platform/host.h"
 #include "platform/menu.h"
 #include "platform/messages.h"
@@ -28,11 +29,13 @@ struct WindowSystem {
     HWND focus = nullptr;
     HCURSOR cursor = nullptr;
 
+    std::vector<std::unique_ptr<DropFiles>> drops;   // WM_DROPFILES handles not yet finished
+
     std::deque<MSG> queue;
     bool quitPosted = false;
     int quitCode = 0;
     unsigned currentModifiers = 0;              // of the message being handled
-    unsigned currentButtons = 0;                // MK_LBUTTON | MK_RBUTTON of that message
+    unsigned currentButtons = 0;                // MK_LBUTTON | MK_RBUTTON | MK_MBUTTON of it
 };
 
 WindowSystem& State();

@@ -1,6 +1,7 @@
 // The parameter dialog of the stock objects (and of Change group numbers): one edit for the
 // number n. The prompt above the edit is not a control; the dialog draws it, because its text
 // depends on what is asked.
+#include "modelling/stock_objects.h"
 #include "platform/dialog.h"
 
 void RegisterDialog_nbox() {
@@ -15,7 +16,7 @@ void RegisterDialog_nbox() {
     const auto add = [&t](K kind, int id, const char* text, int x, int y, int cx, int cy) {
         t.controls.push_back(DialogControlTemplate{kind, id, text, x, y, cx, cy, WS_TABSTOP});
     };
-    add(K::Edit, 5005, "", 80, 40, 40, 12);
+    add(K::Edit, IdParameterEdit, "", 80, 40, 40, 12);
     add(K::DefPushButton, 1, "OK", 55, 75, 30, 15);
     add(K::PushButton, 2, "Cancel", 114, 75, 30, 15);
     RegisterDialogTemplate(std::move(t));

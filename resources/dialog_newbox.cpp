@@ -1,5 +1,6 @@
 // The grid-box dialog "New grid box": the bounds of the box on each axis and the number of
 // divisions, one row per axis.
+#include "modelling/grid_box_dialog.h"
 #include "platform/dialog.h"
 
 void RegisterDialog_newbox() {
@@ -22,11 +23,11 @@ void RegisterDialog_newbox() {
     for (int axis = 0; axis < 3; ++axis) {
         const int y = 14 + 20 * axis;
         add(K::LeftText, -1, labels[axis][0], 20, y, 30, 12);
-        add(K::Edit, 6000 + 2 * axis, "", 50, y, 30, 12);
+        add(K::Edit, IdXMin + 2 * axis, "", 50, y, 30, 12);
         add(K::LeftText, -1, labels[axis][1], 105, y, 30, 12);
-        add(K::Edit, 6001 + 2 * axis, "", 135, y, 30, 12);
+        add(K::Edit, IdXMax + 2 * axis, "", 135, y, 30, 12);
         add(K::LeftText, -1, labels[axis][2], 190, y, 30, 12);
-        add(K::Edit, 6006 + axis, "", 210, y, 30, 12);
+        add(K::Edit, IdNX + axis, "", 210, y, 30, 12);
     }
     add(K::DefPushButton, 1, "OK", 80, 85, 30, 15);
     add(K::PushButton, 2, "Cancel", 150, 85, 30, 15);

@@ -87,7 +87,9 @@ void CleanUp(HWND window) {
 void OnPaint(HWND window, WPARAM wParam, LPARAM lParam) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
-    if (shellState.StartScreenPending && dc != nullptr) {
+    // The start screen stays until the first key or command: a repaint (the window manager
+    // maximising or restoring the window) draws it again.
+    if ((shellState.StartScreenPending || shellState.StartScreenShown) && dc != nullptr) {
         DrawStartScreen(window, dc);
         shellState.StartScreenPending = false;
         shellState.StartScreenShown = true;
@@ -135,10 +137,6 @@ void InstallHooks() {
     selectionHooks.drawSelectionMarks = [](HWND window) { DrawSelectionMarkers(window); };
     selectionHooks.eraseAxisMarks = [](HWND) { EraseAxisMarks(); };
     selectionHooks.restoreTitle = [] { RestoreTitle(); };
-    selectionHooks.enableUndo = [](bool enable) { EnableUndo(enable); };
-    selectionHooks.setLastAction = [](int action) {
-        displayState.LastAction = static_cast<std::int16_t>(action);
-    };
     changeHooks.aboutToChange = [] { SaveUndoSnapshot(); };
 }
 

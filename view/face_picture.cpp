@@ -163,6 +163,110 @@ void PaintersAlgorithm(HWND owner, HDC surface, std::vector<TriangleRecord>& tri
     }
 }
 
+// How large the tables of one drawing must be: the triangles of the faces whose first corner
+// turns towards the viewer (an estimate from above: no face gives more than n - 2), the planes
+// of the faces the front test keeps, and the longest face.
+struct TableSizes {
+    std::int64_t triangles = 0;
+    std::int32_t planes = 0;
+    int longestFace = 0;
+    // The entries of every face that can be drawn (nullptr for the others) and their counts,
+    // looked up once: the model does not change while the picture is made.
+    std::vector<const std::int16_t*> entries;
+    std::vector<int> counts;
+
+    const std::int16_t* Entries(int f, int* n) const {
+        *n = counts[static_cast<std::size_t>(f)];
+        return entries[static_cast<std::size_t>(f)];
+    }
+};
+
+TableSizes CountFacesTurnedToViewer() {
+    TableSizes sizes;
+    try {
+        sizes.entries.assign(static_cast<std::size_t>(nFaces), nullptr);
+        sizes.counts.assign(static_cast<std::size_t>(nFaces), 0);
+    } catch (const std::bad_alloc&) {
+        RaiseOutOfMemory();
+    }
+    for (int f = 0; f < nFaces; ++f) {
+        int n = 0;
+        const std::int16_t* e = FaceEntries(f, &n);
+        sizes.entries[static_cast<std::size_t>(f)] = e;
+        sizes.counts[static_cast<std::size_t>(f)] = n;
+        if (e == nullptr) continue;
+        sizes.longestFace = std::max(sizes.longestFace, n);
+        if (n > 2 && ScreenTurn(static_cast<std::int16_t>(EntryVertex(e[0])),
+                                static_cast<std::int16_t>(EntryVertex(e[1])),
+                                static_cast<std::int16_t>(EntryVertex(e[2]))) >= 0)
+            sizes.triangles += n - 2;
+    }
+    if (sizes.triangles == 0) return sizes;
+    for (int f = 0; f < nFaces; ++f) {
+        int n = 0;
+        const std::int16_t* e = sizes.Entries(f, &n);
+        if (e != nullptr && n > 2 && FaceTurnsToViewer(e, n)) ++sizes.planes;
+    }
+    return sizes;
+}
+
+FaceTables AllocateFaceTables(const TableSizes& sizes) {
+    FaceTables tables;
+    try {
+        tables.triangles.resize(static_cast<std::size_t>(sizes.triangles));
+        tables.polygon.resize(static_cast<std::size_t>(sizes.longestFace));
+        tables.output.resize(static_cast<std::size_t>(3 * (sizes.longestFace - 2)));
+        tables.planes.resize(static_cast<std::size_t>(sizes.planes));
+    } catch (const std::bad_alloc&) {
+        RaiseOutOfMemory();
+    }
+    return tables;
+}
+
+// Splits every face turned towards the viewer into triangles with their plane, with a chance
+// to stop before every face and during a long one. Returns the number of triangles made; the
+// work tables are given back.
+std::int32_t TriangulateFaces(FaceTables& tables, const TableSizes& sizes) {
+    SetStatusTitle(EscapeHint);
+    std::int32_t T = 0;
+    std::int32_t k = 0;
+    for (int f = 0; f < nFaces; ++f) {
+        if (EscapePressed()) break;
+        int n = 0;
+        const std::int16_t* e = sizes.Entries(f, &n);
+        if (e == nullptr || n <= 2) continue;
+        for (int i = 0; i < n; ++i) tables.polygon[i] = static_cast<std::int16_t>(EntryVertex(e[i]));
+        if (!FaceTurnsToViewer(e, n)) continue;
+        EscapableScreenTurn turn;
+        const std::int16_t m = Triangulate(tables.polygon.data(), static_cast<std::int16_t>(n),
+                                           tables.output.data(), turn, ScreenPoint);
+        if (turn.Stopped()) break;
+        if (m == TriangulateNoMemory) throw FatalError("Memory problem with triangulation");
+        if (m <= 0) continue;
+        // The front test above is the one that counted the planes, and no face gives more than
+        // n - 2 triangles, so both tables have room; checked all the same.
+        if (k >= sizes.planes || T + m > sizes.triangles) RaiseProgramError7();
+        CompleteFaceTriangles(tables.planes.data(), tables.triangles.data(), k, m, T,
+                              tables.output.data());
+        ++k;
+        T += m;
+    }
+    std::vector<std::int16_t>().swap(tables.polygon);
+    std::vector<std::int16_t>().swap(tables.output);
+    return T;
+}
+
+// The picture is complete: the screen coordinates are current, and the title says what the
+// view is.
+void FinishFacePicture() {
+    viewState.ScreenCoordsStale = 0;
+    if (viewState.NormalView != 0) {
+        ShowDefaultTitle();
+    } else {
+        SetStatusTitle("Press F3 to restore normal view");
+    }
+}
+
 }  // namespace
 
 void CompleteFaceTriangles(PlaneRecord* planes, TriangleRecord* triangles, int k, int m, int t,
@@ -274,102 +378,18 @@ void FillTriangle(HDC surface, const TriangleRecord& triangle) {
 
 int DrawFacePicture(HWND owner, HDC surface, int displayMode) {
     if (surface == nullptr || nFaces <= 0) return 0;
-
-    // 1. Estimate of the triangles of the faces turned towards the viewer. The faces that can
-    // be drawn are looked up once here (the model does not change while the picture is made).
-    std::vector<const std::int16_t*> entries;
-    std::vector<int> counts;
-    try {
-        entries.assign(static_cast<std::size_t>(nFaces), nullptr);
-        counts.assign(static_cast<std::size_t>(nFaces), 0);
-    } catch (const std::bad_alloc&) {
-        RaiseOutOfMemory();
-    }
-    const auto faceEntries = [&](int f, int* n) {
-        *n = counts[static_cast<std::size_t>(f)];
-        return entries[static_cast<std::size_t>(f)];
-    };
-    std::int64_t E = 0;
-    int maxLen = 0;
-    for (int f = 0; f < nFaces; ++f) {
-        int n = 0;
-        const std::int16_t* e = FaceEntries(f, &n);
-        entries[static_cast<std::size_t>(f)] = e;
-        counts[static_cast<std::size_t>(f)] = n;
-        if (e == nullptr) continue;
-        maxLen = std::max(maxLen, n);
-        if (n > 2 && ScreenTurn(static_cast<std::int16_t>(EntryVertex(e[0])),
-                                static_cast<std::int16_t>(EntryVertex(e[1])),
-                                static_cast<std::int16_t>(EntryVertex(e[2]))) >= 0)
-            E += n - 2;
-    }
-    // 2. Nothing turns towards the viewer: the blue background is the picture.
-    if (E == 0) return 0;
-
-    // 3, 4. The tables of this drawing.
-    FaceTables tables;
-    std::int32_t F = 0;
-    for (int f = 0; f < nFaces; ++f) {
-        int n = 0;
-        const std::int16_t* e = faceEntries(f, &n);
-        if (e != nullptr && n > 2 && FaceTurnsToViewer(e, n)) ++F;
-    }
-    try {
-        tables.triangles.resize(static_cast<std::size_t>(E));
-        tables.polygon.resize(static_cast<std::size_t>(maxLen));
-        tables.output.resize(static_cast<std::size_t>(3 * (maxLen - 2)));
-        tables.planes.resize(static_cast<std::size_t>(F));
-    } catch (const std::bad_alloc&) {
-        RaiseOutOfMemory();
-    }
-
-    // 5, 6. Triangulation, with a chance to stop before every face.
-    SetStatusTitle(EscapeHint);
-    std::int32_t T = 0;
-    std::int32_t k = 0;
-    for (int f = 0; f < nFaces; ++f) {
-        if (EscapePressed()) break;
-        int n = 0;
-        const std::int16_t* e = faceEntries(f, &n);
-        if (e == nullptr || n <= 2) continue;
-        for (int i = 0; i < n; ++i) tables.polygon[i] = static_cast<std::int16_t>(EntryVertex(e[i]));
-        if (!FaceTurnsToViewer(e, n)) continue;
-        EscapableScreenTurn turn;
-        const std::int16_t m = Triangulate(tables.polygon.data(), static_cast<std::int16_t>(n),
-                                           tables.output.data(), turn, ScreenPoint);
-        if (turn.Stopped()) break;
-        if (m == TriangulateNoMemory) throw FatalError("Memory problem with triangulation");
-        if (m <= 0) continue;
-        // The front test above is the one that counted F, and no face gives more than n - 2
-        // triangles, so both tables have room; checked all the same.
-        if (k >= F || T + m > E) RaiseProgramError7();
-        CompleteFaceTriangles(tables.planes.data(), tables.triangles.data(), k, m, T,
-                              tables.output.data());
-        ++k;
-        T += m;
-    }
-
-    // 7. Esc during the triangulation abandons the picture.
-    std::vector<std::int16_t>().swap(tables.polygon);
-    std::vector<std::int16_t>().swap(tables.output);
-    if (escapePoll.escaped) return 1;
-
-    // 8, 9. Shades from the spread of the faces' directions to the light.
+    const TableSizes sizes = CountFacesTurnedToViewer();
+    // Nothing turns towards the viewer: the blue background is the picture.
+    if (sizes.triangles == 0) return 0;
+    FaceTables tables = AllocateFaceTables(sizes);
+    const std::int32_t T = TriangulateFaces(tables, sizes);
+    if (escapePoll.escaped) return 1;   // Esc during the triangulation abandons the picture
     ShadeTriangles(tables.triangles, T);
-
-    // 10. The picture.
     if (displayMode == ModeHiddenFaces) {
         DrawHiddenFaces(owner, surface, tables.triangles.data(), T);
     } else {
         PaintersAlgorithm(owner, surface, tables.triangles, T);
     }
-
-    // 11. End.
-    viewState.ScreenCoordsStale = 0;
-    if (viewState.NormalView != 0) {
-        ShowDefaultTitle();
-    } else {
-        SetStatusTitle("Press F3 to restore normal view");
-    }
+    FinishFacePicture();
     return 0;
 }

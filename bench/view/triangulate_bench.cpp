@@ -11,7 +11,7 @@
 #include "hiddenline/line_picture.h"
 #include "model/model_store.h"
 #include "platform/platform.h"
-#include "tests/hiddenline/triangulate_reference.h"
+#include "tests/view/triangulate_reference.h"
 #include "ui/display_modes.h"
 #include "view/drawing_objects.h"
 #include "view/escape_poll.h"

@@ -10,7 +10,7 @@ std::string Upper(const std::string& s) {
     return out;
 }
 
-unsigned KeyFlags(unsigned modifiers) { return modifiers & (MK_SHIFT | MK_CONTROL); }
+unsigned KeyFlags(unsigned modifiers) { return modifiers & (MK_SHIFT | MK_CONTROL | MK_ALT); }
 
 // Handles pending messages until nothing is due, the quit request arrives (false; it is left
 // for the caller when `keepQuit`), or `until` says stop.
@@ -258,6 +258,28 @@ void HeadlessHost::Click(int x, int y, bool right) {
     MouseUp(x, y, right);
 }
 
+void HeadlessHost::MiddleDown(int x, int y, unsigned modifiers) {
+    buttons_ |= MK_MBUTTON;
+    PostInputMessage(GetMainWindow(), WM_MBUTTONDOWN, buttons_ | KeyFlags(modifiers),
+                     MAKELPARAM(x, y), KeyFlags(modifiers));
+}
+
+void HeadlessHost::MiddleUp(int x, int y, unsigned modifiers) {
+    buttons_ &= ~MK_MBUTTON;
+    PostInputMessage(GetMainWindow(), WM_MBUTTONUP, buttons_ | KeyFlags(modifiers),
+                     MAKELPARAM(x, y), KeyFlags(modifiers));
+}
+
+void HeadlessHost::Wheel(int x, int y, int delta, unsigned modifiers) {
+    PostInputMessage(GetMainWindow(), WM_MOUSEWHEEL,
+                     MAKEWPARAM(static_cast<int>(buttons_ | KeyFlags(modifiers)), delta),
+                     MAKELPARAM(x, y), KeyFlags(modifiers));
+}
+
+bool HeadlessHost::DropFiles(std::vector<std::string> paths, int x, int y) {
+    return PostDroppedFiles(GetMainWindow(), std::move(paths), POINT{x, y});
+}
+
 void HeadlessHost::Resize(int width, int height) {
     ResizeClientArea(GetMainWindow(), width, height);
 }
@@ -311,6 +333,15 @@ std::uint32_t HeadlessHost::Pixel(int x, int y) const {
 bool HeadlessHost::SavePng(const std::string& path) const {
     const Framebuffer* fb = MainFramebuffer();
     return fb && WritePng(*fb, path);
+}
+
+void HeadlessHost::StatusChanged(HWND window) {
+    if (window == GetMainWindow()) ++statusChanges;
+}
+
+std::vector<std::string> HeadlessHost::StatusTexts() const {
+    HWND main = GetMainWindow();
+    return main ? main->statusTexts : std::vector<std::string>{};
 }
 
 std::string HeadlessHost::Title() const { return GetWindowText(GetMainWindow()); }

@@ -125,6 +125,14 @@ public:
     void MouseUp(int x, int y, bool right = false, unsigned modifiers = 0);
     void MouseMove(int x, int y, unsigned modifiers = 0);     // with the buttons held
     void Click(int x, int y, bool right = false);             // down and up
+    void MiddleDown(int x, int y, unsigned modifiers = 0);    // WM_MBUTTONDOWN
+    void MiddleUp(int x, int y, unsigned modifiers = 0);      // WM_MBUTTONUP
+    // WM_MOUSEWHEEL: `delta` in WHEEL_DELTA steps per notch, positive away from the user.
+    void Wheel(int x, int y, int delta, unsigned modifiers = 0);
+    // Files dropped at (x, y): WM_DROPFILES, when the window takes drops (DragAcceptFiles);
+    // false when it does not (nothing is posted then, as a file manager shows "no entry").
+    bool DropFiles(std::vector<std::string> paths, int x = 0, int y = 0);
+    // Modifiers of keys and mouse input: MK_SHIFT, MK_CONTROL, MK_ALT.
     void Resize(int width, int height);                       // client size -> WM_SIZE
     void Close();                                             // WM_CLOSE
     // Scripted input: each call of WaitForInput (a message loop with nothing to do) runs the
@@ -150,6 +158,9 @@ public:
     HCURSOR CurrentCursor() const { return GetCursor(); }
     int presentCount = 0;
     std::vector<std::string> titleChanges;        // every title set, in order
+    // The status bar as the program left it: its fields' texts (none: no bar).
+    std::vector<std::string> StatusTexts() const;
+    int statusChanges = 0;                        // notices of changed status fields or texts
 
     // ---- environment ---------------------------------------------------------------------
     int screenWidth = 1024;
@@ -170,6 +181,7 @@ public:
     void TitleChanged(HWND window) override;
     void WindowCreated(HWND window) override;
     void WindowDestroyed(HWND window) override;
+    void StatusChanged(HWND window) override;
     int ScreenWidth() const override { return screenWidth; }
     int ScreenHeight() const override { return screenHeight; }
     DWORD TickCount() override;
@@ -180,5 +192,5 @@ private:
     std::map<HWND, std::size_t> openDialogs_;               // dialog -> index in `dialogs`
     std::deque<std::function<void()>> script_;
     std::deque<std::function<void()>> onPump_;
-    unsigned buttons_ = 0;   // MK_LBUTTON | MK_RBUTTON held
+    unsigned buttons_ = 0;   // MK_LBUTTON | MK_RBUTTON | MK_MBUTTON held
 };

@@ -21,6 +21,11 @@ std::string FromQString(const QString& text) {
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
+QString TitleFor(std::string_view caption) {
+    QString title = ToQString(caption);
+    return title.trimmed().isEmpty() ? QString::fromLatin1(kDisplayName) : title;
+}
+
 QString WithoutMnemonics(std::string_view text) {
     std::string out;
     out.reserve(text.size());

@@ -13,9 +13,13 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 #include "platform/qt/qt_host_internal.h"
 
@@ -61,6 +65,14 @@ QMessageBox::StandardButton StandardButtonFor(int result) {
 }
 
 }  // namespace
+
+void ConfigureApplication() {
+    QApplication::setApplicationName(QStringLiteral("tesmo"));
+    // No application display name: Qt would append it to every window title ("... — Tesmo"),
+    // and the titles are the program's. Empty captions show kDisplayName instead (TitleFor).
+    // The desktop entry installed with the program (tesmo.desktop): its icon and name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tesmo"));
+}
 
 QtHost::QtHost() {
     previous_ = GetCurrentHost();
@@ -149,10 +161,7 @@ void QtHost::WindowShown(HWND window, int showCommand) {
     }
     if (!window->visible) return;
     if (!view->shownOnce || showCommand == SW_SHOWMAXIMIZED) {
-        // The program's window covers the whole screen, as it always did; the geometry too,
-        // for displays without a window manager to maximise it.
-        if (QScreen* screen = QGuiApplication::primaryScreen()) view->setGeometry(screen->availableGeometry());
-        view->showMaximized();
+        ShowMaximisedAndSettle(view);
         view->shownOnce = true;
         // The program hears its new size now, as part of being shown, so its first painting
         // is done at the size it keeps (a picture painted only once, like the start screen,
@@ -163,10 +172,43 @@ void QtHost::WindowShown(HWND window, int showCommand) {
     }
 }
 
+void QtHost::ShowMaximisedAndSettle(MainView* view) {
+    QScreen* screen = view->screen() ? view->screen() : QGuiApplication::primaryScreen();
+    QRect available = screen ? screen->availableGeometry() : QRect();
+    // The program's window covers the screen, as it always did; restored, it is a normal
+    // window inside the screen.
+    if (!view->isVisible() && available.isValid())
+        view->setGeometry(MainView::RestoredGeometry(available));
+    view->showMaximized();
+    // A window manager maps the window first and maximises it after: wait until the window
+    // is exposed and its size has stopped changing for a moment (at most two seconds), taking
+    // no user input meanwhile, so that the program paints once at the size it keeps.
+    using namespace std::chrono_literals;
+    const auto start = Clock::now();
+    auto quietSince = start;
+    QSize last = view->size();
+    for (;;) {
+        QEventLoop wait;
+        QTimer::singleShot(10, &wait, &QEventLoop::quit);
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+        Clock::time_point now = Clock::now();
+        if (view->size() != last) {
+            last = view->size();
+            quietSince = now;
+        }
+        bool exposed = view->windowHandle() && view->windowHandle()->isExposed();
+        if ((exposed && now - quietSince >= 100ms) || now - start >= 2s) break;
+    }
+    // No window manager maximised it (a bare X display): the geometry does it.
+    if (available.isValid() && (view->frameGeometry().width() < available.width() - 16 ||
+                                view->frameGeometry().height() < available.height() - 16))
+        view->setGeometry(available);
+}
+
 void QtHost::TitleChanged(HWND window) {
     if (auto it = mains_.find(window); it != mains_.end() && it->second)
-        it->second->setWindowTitle(ToQString(window->text));
-    if (DialogView* d = DialogFor(window)) d->setWindowTitle(ToQString(window->text));
+        it->second->setWindowTitle(TitleFor(window->text));
+    if (DialogView* d = DialogFor(window)) d->setWindowTitle(TitleFor(window->text));
 }
 
 void QtHost::MenuChanged(HWND window) {
@@ -181,6 +223,10 @@ void QtHost::CursorChanged(HCURSOR cursor) {
 void QtHost::ControlChanged(HWND control) {
     if (!IsWindow(control) || control->kind != WindowKind::Control) return;
     if (DialogView* d = DialogFor(control->parent)) d->SyncControl(control);
+}
+
+void QtHost::StatusChanged(HWND window) {
+    if (auto it = mains_.find(window); it != mains_.end() && it->second) it->second->SyncStatus();
 }
 
 void QtHost::Invalidated(HWND) {
@@ -279,7 +325,8 @@ int QtHost::ShowMessageBox(HWND owner, std::string_view text, std::string_view c
                            unsigned style) {
     ShowPresented();
     CoreMessageBox box(ParentFor(owner));
-    box.setWindowTitle(ToQString(caption));
+    // An empty caption would show Qt's fallback, the command's name in lower case.
+    box.setWindowTitle(TitleFor(caption));
     box.setText(ToQString(text));
     box.setTextFormat(Qt::PlainText);
     switch (style & MB_ICONMASK) {
@@ -344,8 +391,11 @@ void QtHost::PlaceDialog(DialogView* view, HWND dialog) {
         client = it->second->GetCanvas();
     if (!client) return;
     DialogBaseUnits u = GetDialogBaseUnits();
-    QPoint at = client->mapToGlobal(
-        QPoint(t->x * u.averageCharWidth / 4, t->y * u.charHeight / 8));
+    // Dialog units give device pixels; the widgets want logical ones.
+    double ratio = DeviceRatio();
+    QPoint at = client->mapToGlobal(QPoint(
+        static_cast<int>(std::lround(t->x * u.averageCharWidth / 4 / ratio)),
+        static_cast<int>(std::lround(t->y * u.charHeight / 8 / ratio))));
     if (QScreen* screen = client->screen()) {
         QRect room = screen->availableGeometry();
         at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - view->width())));
@@ -452,14 +502,28 @@ void QtHost::ShowHelp(HWND owner, std::string_view helpFile, unsigned command, s
 }
 
 // ---- environment ---------------------------------------------------------------------------
+double QtHost::DeviceRatio() const {
+    if (MainView* main = Main()) return main->GetCanvas()->devicePixelRatioF();
+    return qApp ? qApp->devicePixelRatio() : 1.0;
+}
+
 int QtHost::ScreenWidth() const {
     QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().width() : Host::ScreenWidth();
+    if (!screen) return Host::ScreenWidth();
+    return static_cast<int>(std::lround(screen->geometry().width() * screen->devicePixelRatio()));
 }
 
 int QtHost::ScreenHeight() const {
     QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().height() : Host::ScreenHeight();
+    if (!screen) return Host::ScreenHeight();
+    return static_cast<int>(std::lround(screen->geometry().height() * screen->devicePixelRatio()));
+}
+
+UINT QtHost::WindowDpi(HWND window) const {
+    double ratio = DeviceRatio();
+    if (auto it = mains_.find(window); it != mains_.end() && it->second)
+        ratio = it->second->GetCanvas()->devicePixelRatioF();
+    return static_cast<UINT>(std::lround(96 * ratio));
 }
 
 bool QtHost::DialogFontMetrics(int* averageCharWidth, int* charHeight) {
@@ -470,6 +534,10 @@ bool QtHost::DialogFontMetrics(int* averageCharWidth, int* charHeight) {
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     int width = (letters / 26 + 1) / 2;
     int height = fm.height();
+    // In device pixels, as the dialogs' client areas are.
+    double ratio = DeviceRatio();
+    width = static_cast<int>(std::lround(width * ratio));
+    height = static_cast<int>(std::lround(height * ratio));
     if (width <= 0 || height <= 0) return Host::DialogFontMetrics(averageCharWidth, charHeight);
     *averageCharWidth = width;
     *charHeight = height;
@@ -487,7 +555,7 @@ int RunDesktop(int argc, char** argv, const std::function<int(Host&)>& program) 
     arguments.push_back(nullptr);
     int qtArgc = static_cast<int>(arguments.size()) - 1;
     QApplication application(qtArgc, arguments.data());
-    QApplication::setApplicationName(QStringLiteral("tesmo"));
+    tesmo_qt::ConfigureApplication();
     QApplication::setQuitOnLastWindowClosed(false);
     int code = 0;
     {

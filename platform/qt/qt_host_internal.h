@@ -32,7 +32,13 @@
 
 class QAbstractButton;
 class QAction;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QLabel;
+class QMimeData;
+class QScrollBar;
+class QWheelEvent;
 class QMenu;
 class QPainter;
 class QPrinter;
@@ -49,6 +55,13 @@ QString ToQString(std::string_view text);
 std::string FromQString(const QString& text);
 // A static text as shown: "&&" becomes "&", a single '&' (a mnemonic mark) disappears.
 QString WithoutMnemonics(std::string_view text);
+// The program's name as people see it: an empty caption shows it (Qt's own fallback would be
+// the command's name, "tesmo").
+inline constexpr const char* kDisplayName = "Tesmo";
+QString TitleFor(std::string_view caption);
+// Sets the application's names: the command's name (settings), the desktop entry's name (the
+// desktop's icon and name for the windows).
+void ConfigureApplication();
 // The virtual key of a Qt key code; 0 when the key has none.
 int VirtualKeyFor(int qtKey);
 // MK_SHIFT | MK_CONTROL | MK_ALT of Qt's modifier state.
@@ -70,14 +83,22 @@ QString ResolveHelpFile(std::string_view name, const QString& applicationDir);
 QString NameFilter(const std::string& description, const std::string& pattern);
 
 // ---- the framebuffer on screen -------------------------------------------------------------
-// Shows a window's framebuffer at 1:1 from the top-left corner. For the main window it also
-// turns mouse and keyboard events into the core's input messages.
+// Shows a window's framebuffer from the top-left corner, one framebuffer pixel on one device
+// pixel: on a high-density screen (device pixel ratio 2) the framebuffer has twice as many
+// pixels each way as the widget has logical ones, so the picture is sharp, not scaled up. For
+// the main window it also turns mouse and keyboard events into the core's input messages, with
+// positions in device pixels.
 class Canvas : public QWidget {
     Q_OBJECT
 public:
     Canvas(QtHost& host, HWND window, bool takesInput, QWidget* parent);
     HWND Window() const { return window_; }
     void Forget() { window_ = nullptr; }
+    // Logical widget lengths and positions in device pixels (the framebuffer's), and back.
+    int ToDevice(int logical) const;
+    QPoint ToDevice(QPointF logical) const;
+    // Tells the program the client size in device pixels (applied when it is idle).
+    void RequestClientSize();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -85,6 +106,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
@@ -97,7 +119,9 @@ private:
     QPoint lastMove_{-1, -1};
 };
 
-// The main window: menu bar from the core's menu, the canvas as central widget.
+// The main window: menu bar from the core's menu, the canvas as central widget, the status bar
+// (when the program has status fields) under it. Files dropped on it go to the program when it
+// takes them (DragAcceptFiles).
 class MainView : public QMainWindow {
     Q_OBJECT
 public:
@@ -107,20 +131,36 @@ public:
     void Forget();
     // Shows the core's menu: rebuilt when its items changed, else only the enable/check state.
     void SyncMenu();
+    // Shows the core's status fields (none: no status bar).
+    void SyncStatus();
+    // The status bar's field labels (tests).
+    const std::vector<QLabel*>& StatusLabels() const { return statusLabels_; }
     // The action of a command (tests choose menu items through it); nullptr when none.
     QAction* ActionFor(int command) const;
+    // The size the window comes back to from maximised: two thirds of the screen's free area,
+    // centred on it, so the frame the window manager adds is on screen too.
+    static QRect RestoredGeometry(const QRect& available);
     bool shownOnce = false;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void RebuildMenu();
+    // A closed menu gives the keys back to the drawing at once (Qt would leave the menu bar
+    // holding the keyboard after Esc until a second Esc).
+    void GiveKeysBack();
+    std::vector<std::string> DroppablePaths(const QMimeData* data) const;
     QString MenuSignature() const;
     QtHost& host_;
     HWND window_;
     Canvas* canvas_;
     QString menuSignature_;
+    std::vector<QLabel*> statusLabels_;
     struct Entry {
         int id;
         QAction* action;
@@ -140,6 +180,10 @@ public:
     void SyncAll();
     void FocusCoreFocus();
     QWidget* WidgetFor(int id) const;   // tests
+    // The width the title needs to show the caption whole, with the title bar's buttons.
+    static int CaptionWidth(const QString& caption, const QFont& font);
+    // Logical widget geometry of a rectangle in the dialog's client (device) pixels.
+    QRect Logical(const RECT& bounds) const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -153,9 +197,17 @@ private:
     void FitLabel(HWND control, QLabel* label);
     void FitButton(HWND control, QAbstractButton* button);
     bool RoomFree(HWND control, const QRect& wanted) const;
+    // Makes the dialog at least this wide (never narrower than it is).
+    void GrowTo(int width);
+    // A static text's mnemonic moves the focus to the next control that takes it, as in the
+    // classic dialogs.
+    void ConnectMnemonics();
+    // The classic scroll bar keys: arrows a line, Page Up/Down a page, Home/End to the ends.
+    bool ScrollKey(QScrollBar* bar, HWND control, QKeyEvent* key);
     QtHost& host_;
     HWND dialog_;
     Canvas* canvas_;
+    double ratio_ = 1;   // device pixels per logical pixel of the dialog's client pixels
     std::map<HWND, QWidget*> widgets_;
 };
 
@@ -185,8 +237,10 @@ public:
     void CursorChanged(HCURSOR cursor) override;
     void ControlChanged(HWND control) override;
     void Invalidated(HWND window) override;
+    void StatusChanged(HWND window) override;
     int ScreenWidth() const override;
     int ScreenHeight() const override;
+    UINT WindowDpi(HWND window) const override;
     bool DialogFontMetrics(int* averageCharWidth, int* charHeight) override;
 
     // For the widgets: a client area changed size (applied when the program is idle).
@@ -197,6 +251,9 @@ public:
     DialogView* DialogFor(HWND dialog) const;
     QTextBrowser* HelpBrowser() const { return helpBrowser_; }
     QFont DialogFont() const { return dialogFont_; }
+    // Device pixels per logical pixel where the program's windows are: the main window's
+    // screen, else the primary screen.
+    double DeviceRatio() const;
     // Ends the input: WaitForInput returns false from now on (the application is quitting).
     void EndInput() { ended_ = true; }
     // The program waits for input with nothing left to do: no message posted, no paint due,
@@ -205,6 +262,10 @@ public:
 
 private:
     void PlaceDialog(DialogView* view, HWND dialog);
+    // Shows the main window maximised with a normal size to come back to, and waits (briefly,
+    // bounded) until the window manager has placed it, so the program's first painting is done
+    // at the size it keeps.
+    void ShowMaximisedAndSettle(MainView* view);
     bool ApplyPendingResizes();
     bool PaintDue() const;
     void ShowPresented();

@@ -15,8 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "model/axis_marks.h"
 #include "platform/headless/headless_host.h"
-#include "tests/model/model_test_support.h"
+#include "tests/support/model.h"
 #include "view/face_picture.h"
 #include "view/viewing.h"
 

@@ -14,7 +14,7 @@
 #include "hiddenline/line_picture.h"
 #include "hiddenline/segment_test.h"
 #include "model/test_limits.h"
-#include "tests/draw/draw_test_support.h"
+#include "tests/support/drawing.h"
 #include "ui/command_ids.h"
 #include "ui/display_modes.h"
 #include "ui/window_chrome.h"

@@ -8,7 +8,7 @@
 #include "model/model_store.h"
 #include "model/test_limits.h"
 #include "platform/headless/headless_host.h"
-#include "tests/model/model_test_support.h"
+#include "tests/support/model.h"
 #include "view/screen_turn.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/model_store.h"
-#include "tests/model/model_test_support.h"
+#include "tests/support/model.h"
 #include "view/viewing.h"
 
 namespace {

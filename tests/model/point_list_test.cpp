@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "model/axis_marks.h"
 #include "model/test_limits.h"
 #include "platform/headless/headless_host.h"
-#include "tests/model/model_test_support.h"
+#include "tests/support/model.h"
 
 namespace {
 
@@ -157,41 +158,6 @@ TEST_F(PointListTest, IsSelectedAndClearPointList) {
     EXPECT_EQ(PointList.capacity, 0);
     EXPECT_EQ(PointList.used, 0);
     EXPECT_FALSE(IsSelected(6));
-}
-
-TEST_F(PointListTest, SelectAllSelectsEveryVertexInUseInAscendingOrder) {
-    std::vector<std::string> calls;
-    selectionHooks.drawSelectionMarks = [&](HWND) {
-        calls.push_back("markers " + std::to_string(PointList.selected));
-    };
-    selectionHooks.eraseAxisMarks = [&](HWND) { calls.push_back("erase marks"); };
-    selectionHooks.restoreTitle = [&] { calls.push_back("title"); };
-    selectionHooks.enableUndo = [&](bool on) { calls.push_back(on ? "undo on" : "undo off"); };
-    selectionHooks.setLastAction = [&](int a) { calls.push_back("action " + std::to_string(a)); };
-
-    AddVertices(7);
-    MarkNotInUse({2, 5});
-    AddToPointList(PointList, 3);
-    axisMarks = AxisMarks{1, 3, true, true};
-    SelectAllCommand();
-    EXPECT_EQ(Iterated(PointList), (std::vector<int>{1, 3, 4, 6, 7}));
-    EXPECT_FALSE(axisMarks.SquareMarkSet);
-    EXPECT_FALSE(axisMarks.TriangleMarkSet);
-    // Without a main window nothing is drawn; the shell is told all the same.
-    EXPECT_EQ(calls, (std::vector<std::string>{"title", "action 7", "title", "undo off"}));
-
-    calls.clear();
-    DeselectAllCommand();
-    EXPECT_EQ(PointList.selected, 0);
-    EXPECT_EQ(calls, (std::vector<std::string>{"title", "title", "undo off"}));
-
-    // An empty model selects nothing and leaves the last action alone.
-    ResetModelForTest();
-    calls.clear();
-    selectionHooks.setLastAction = [&](int a) { calls.push_back("action " + std::to_string(a)); };
-    SelectAllCommand();
-    EXPECT_EQ(PointList.selected, 0);
-    EXPECT_EQ(calls, std::vector<std::string>{});
 }
 
 TEST_F(PointListTest, DeselectAllWithAWindowRemovesMarkersFirst) {

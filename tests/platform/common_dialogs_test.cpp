@@ -1,5 +1,5 @@
 // File dialogs, the printer dialog and help, answered by the headless host.
-#include "tests/platform/platform_test_support.h"
+#include "tests/support/platform.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,5 +1,5 @@
 // Modal dialogs from templates, driven as a user would through the headless host.
-#include "tests/platform/platform_test_support.h"
+#include "tests/support/platform.h"
 
 namespace {
 

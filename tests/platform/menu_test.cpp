@@ -1,5 +1,5 @@
 // Menus from a resource, their state, and accelerator tables.
-#include "tests/platform/platform_test_support.h"
+#include "tests/support/platform.h"
 
 namespace {
 
@@ -9,7 +9,8 @@ using platform_test::WindowSystemTest;
 void RegisterTestMenu() {
     RegisterMenuResource(
         {"TESTMENU",
-         {MenuPopup("&File", {MenuCommand(1001, "&Open"), MenuCommand(1002, "&Save"),
+         {MenuPopup("&File", {MenuCommand(1001, "&Open\tCtrl+O"), MenuCommand(1002, "&Save"),
+                              MenuCommand(1003, "Save &as...\tCtrl+Shift+S"),
                               MenuSeparator(), MenuCommand(1006, "E&xit\tAlt+F4")}),
           MenuPopup("&View", {MenuCommand(1012, "&Wire frame"), MenuCommand(1011, "&Hidden lines"),
                               MenuCommand(1022, "Zoom &in\bF2"),
@@ -27,7 +28,12 @@ void RegisterTestAccelerators() {
                                   {VK_F12, false, false, false, 6307},
                                   {VK_INSERT, false, false, false, 4003},
                                   {VK_DELETE, false, false, false, 4005},
-                                  {VK_ESCAPE, false, false, false, 4017}}});
+                                  {VK_ESCAPE, false, false, false, 4017},
+                                  {'O', true, false, false, 1001},
+                                  {'S', true, true, false, 1003},
+                                  {'Z', true, false, false, 4017},
+                                  {'Z', true, true, false, 4018},
+                                  {'Y', true, false, false, 4018}}});
 }
 
 class Menus : public WindowSystemTest {
@@ -46,8 +52,8 @@ TEST_F(Menus, ClassMenuIsBuiltFromTheResourceFoundWithoutRegardToCase) {
     ASSERT_EQ(GetMenuItemCount(menu), 4);
     HMENU file = GetSubMenu(menu, 0);
     ASSERT_NE(file, nullptr);
-    ASSERT_EQ(GetMenuItemCount(file), 4);
-    EXPECT_EQ(file->items[2].kind, MenuItemResource::Kind::Separator);
+    ASSERT_EQ(GetMenuItemCount(file), 5);
+    EXPECT_EQ(file->items[3].kind, MenuItemResource::Kind::Separator);
     EXPECT_EQ(GetSubMenu(menu, 3), nullptr);  // a top-level command has no popup
     EXPECT_EQ(menu->items[3].id, 1004);
 
@@ -59,6 +65,8 @@ TEST_F(Menus, ClassMenuIsBuiltFromTheResourceFoundWithoutRegardToCase) {
     };
     const Case cases[] = {
         {1006, "Exit", 'X', "Alt+F4"},
+        {1001, "Open", 'O', "Ctrl+O"},
+        {1003, "Save as...", 'A', "Ctrl+Shift+S"},
         {1022, "Zoom in", 'I', "F2"},
         {4017, "Undo ", 'O', " Esc"},
         {1030, "Fish & chips", 'C', ""},
@@ -119,6 +127,11 @@ TEST_F(Menus, AcceleratorsTurnKeysIntoCommands) {
         {VK_F6, MK_CONTROL, 4015}, {VK_F12, 0, 6307},      {VK_INSERT, 0, 4003},
         {VK_DELETE, 0, 4005},      {VK_ESCAPE, 0, 4017},   {VK_F6, MK_SHIFT, 0},
         {VK_F1, MK_CONTROL, 0},    {VK_F11, 0, 0},         {'A', 0, 0},
+        // Ctrl and Ctrl+Shift with letters: only the exact combination.
+        {'O', MK_CONTROL, 1001},   {'O', 0, 0},            {'O', MK_CONTROL | MK_SHIFT, 0},
+        {'S', MK_CONTROL | MK_SHIFT, 1003},                {'S', MK_CONTROL, 0},
+        {'Z', MK_CONTROL, 4017},   {'Z', MK_CONTROL | MK_SHIFT, 4018},
+        {'Y', MK_CONTROL, 4018},   {'Z', MK_CONTROL | MK_ALT, 0},
     };
     for (const Case& c : cases) {
         Log().clear();

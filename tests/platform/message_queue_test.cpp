@@ -1,5 +1,5 @@
 // The message queue: order of posted messages, paints and quit; the message loop's end.
-#include "tests/platform/platform_test_support.h"
+#include "tests/support/platform.h"
 
 namespace {
 
@@ -209,6 +209,100 @@ TEST_F(MessageQueue, MouseMessagesCarryPositionAndButtons) {
     EXPECT_EQ(HIWORD(Log()[2].lParam), 40);
     EXPECT_EQ(Log()[3].message, static_cast<UINT>(WM_RBUTTONDOWN));
     EXPECT_EQ(Log()[3].wParam & MK_RBUTTON, static_cast<WPARAM>(MK_RBUTTON));
+}
+
+TEST_F(MessageQueue, MiddleButtonWheelAndAltReachTheProcedureWithTheirState) {
+    HWND main = CreateMainWindow();
+    ValidateRect(main, nullptr);
+    bool middleSeenDown = false, altSeen = false;
+    Hook() = [&](HWND, UINT m, WPARAM, LPARAM) {
+        if (m == WM_MOUSEMOVE) {
+            middleSeenDown = GetKeyState(VK_MBUTTON) < 0;
+            altSeen = GetKeyState(VK_MENU) < 0;
+        }
+        return false;
+    };
+    host.MiddleDown(10, 20, MK_ALT);
+    host.MouseMove(12, 22, MK_ALT);
+    host.MiddleUp(14, 24);
+    host.Wheel(50, 60, -WHEEL_DELTA, MK_CONTROL);
+    host.Wheel(51, 61, 3 * WHEEL_DELTA);
+    host.MouseDown(5, 6, false, MK_ALT);
+    Log().clear();
+    host.RunUntilIdle();
+    ASSERT_EQ(Log().size(), 6u);
+    struct Expected {
+        UINT message;
+        unsigned state;   // LOWORD of wParam (the key state)
+        int x, y;
+    };
+    const Expected expected[] = {
+        {WM_MBUTTONDOWN, MK_MBUTTON | MK_ALT, 10, 20},
+        {WM_MOUSEMOVE, MK_MBUTTON | MK_ALT, 12, 22},
+        {WM_MBUTTONUP, 0, 14, 24},
+        {WM_MOUSEWHEEL, MK_CONTROL, 50, 60},
+        {WM_MOUSEWHEEL, 0, 51, 61},
+        {WM_LBUTTONDOWN, MK_LBUTTON | MK_ALT, 5, 6},
+    };
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(Log()[i].message, expected[i].message) << i;
+        EXPECT_EQ(GET_KEYSTATE_WPARAM(Log()[i].wParam), expected[i].state) << i;
+        EXPECT_EQ(LOWORD(Log()[i].lParam), expected[i].x) << i;
+        EXPECT_EQ(HIWORD(Log()[i].lParam), expected[i].y) << i;
+    }
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(Log()[3].wParam), -WHEEL_DELTA);
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(Log()[4].wParam), 3 * WHEEL_DELTA);
+    EXPECT_TRUE(middleSeenDown);
+    EXPECT_TRUE(altSeen);
+}
+
+TEST_F(MessageQueue, DroppedFilesReachAWindowThatTakesThemOnly) {
+    HWND main = CreateMainWindow();
+    ValidateRect(main, nullptr);
+    std::vector<std::string> paths;
+    POINT point{};
+    UINT count = 0, firstLength = 0;
+    char shortBuffer[5] = {};
+    Hook() = [&](HWND, UINT m, WPARAM wp, LPARAM) {
+        if (m != WM_DROPFILES) return false;
+        HDROP drop = reinterpret_cast<HDROP>(wp);
+        count = DragQueryFile(drop, 0xFFFFFFFFu, nullptr, 0);
+        firstLength = DragQueryFile(drop, 0, shortBuffer, sizeof shortBuffer);
+        for (UINT i = 0; i < count; ++i) paths.push_back(DragQueryFile(drop, i));
+        DragQueryPoint(drop, &point);
+        DragFinish(drop);
+        // Finished: the handle is stale now.
+        EXPECT_EQ(DragQueryFile(drop, 0xFFFFFFFFu, nullptr, 0), 0u);
+        return true;
+    };
+    // Not taken before the window asks for drops.
+    EXPECT_FALSE(host.DropFiles({"/tmp/a.dat"}, 3, 4));
+    EXPECT_FALSE(AcceptsDroppedFiles(main));
+    ASSERT_TRUE(DragAcceptFiles(main, true));
+    EXPECT_FALSE(host.DropFiles({}, 3, 4));   // nothing to drop
+    ASSERT_TRUE(host.DropFiles({"/home/u/my model.dat", "/tmp/b.dat"}, 30, 40));
+    host.RunUntilIdle();
+    EXPECT_EQ(count, 2u);
+    EXPECT_EQ(firstLength, std::string("/home/u/my model.dat").size());
+    EXPECT_STREQ(shortBuffer, "/hom");
+    EXPECT_EQ(paths, (std::vector<std::string>{"/home/u/my model.dat", "/tmp/b.dat"}));
+    EXPECT_EQ(point.x, 30);
+    EXPECT_EQ(point.y, 40);
+    // A window disabled by a dialog takes none; the handle of one that arrives then is freed.
+    ASSERT_TRUE(host.DropFiles({"/tmp/c.dat"}, 1, 1));
+    EnableWindow(main, false);
+    EXPECT_FALSE(AcceptsDroppedFiles(main));
+    EXPECT_FALSE(host.DropFiles({"/tmp/d.dat"}, 1, 1));
+    paths.clear();
+    host.RunUntilIdle();
+    EXPECT_TRUE(paths.empty());
+    EnableWindow(main, true);
+    DragAcceptFiles(main, false);
+    EXPECT_FALSE(host.DropFiles({"/tmp/e.dat"}, 1, 1));
+    // Stale handles are harmless.
+    DragFinish(nullptr);
+    EXPECT_EQ(DragQueryFile(nullptr, 0), "");
+    EXPECT_FALSE(DragQueryPoint(nullptr, &point));
 }
 
 TEST_F(MessageQueue, CloseByDefaultDestroysTheWindow) {

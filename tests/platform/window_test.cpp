@@ -1,5 +1,5 @@
 // Windows: painting into the framebuffer, sizes, titles, class words and cursors.
-#include "tests/platform/platform_test_support.h"
+#include "tests/support/platform.h"
 
 #include <cstdio>
 
@@ -242,3 +242,30 @@ TEST_F(Windows, CreateFailsForUnknownClassesAndRefusedCreation) {
 }
 
 }  // namespace
+
+TEST_F(Windows, StatusFieldsAreKeptAndReachTheHost) {
+    HWND main = CreateMainWindow(200, 100);
+    EXPECT_EQ(GetStatusFieldCount(main), 0);
+    EXPECT_FALSE(SetStatusText(main, 0, "no bar yet"));
+    ASSERT_TRUE(SetStatusFields(main, 3));
+    EXPECT_EQ(host.statusChanges, 1);
+    EXPECT_EQ(host.StatusTexts(), (std::vector<std::string>{"", "", ""}));
+    EXPECT_TRUE(SetStatusText(main, 0, "tpiece.dat *"));
+    EXPECT_TRUE(SetStatusText(main, 2, "rho 12.5"));
+    EXPECT_EQ(host.statusChanges, 3);
+    EXPECT_TRUE(SetStatusText(main, 2, "rho 12.5"));   // the same text: no notice
+    EXPECT_EQ(host.statusChanges, 3);
+    EXPECT_FALSE(SetStatusText(main, 3, "beyond"));
+    EXPECT_FALSE(SetStatusText(main, -1, "before"));
+    EXPECT_EQ(GetStatusText(main, 0), "tpiece.dat *");
+    EXPECT_EQ(GetStatusText(main, 7), "");
+    // Fewer fields keep the texts of those that remain.
+    ASSERT_TRUE(SetStatusFields(main, 1));
+    EXPECT_EQ(host.StatusTexts(), (std::vector<std::string>{"tpiece.dat *"}));
+    EXPECT_FALSE(SetStatusFields(main, -1));
+    // The title is not the status bar's.
+    EXPECT_EQ(GetWindowText(main), "Test");
+    EXPECT_FALSE(SetStatusFields(nullptr, 2));
+    ASSERT_TRUE(SetStatusFields(main, 0));
+    EXPECT_TRUE(host.StatusTexts().empty());
+}

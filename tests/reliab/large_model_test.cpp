@@ -1,6 +1,6 @@
 // Models at the size the file format allows draw in every mode and take every selection.
-#include "../shell/shell_fixture.h"
 #include "shell/recovery.h"
+#include "tests/support/scenario.h"
 #include "ui/display_modes.h"
 
 #include <cmath>
@@ -34,7 +34,7 @@ std::string Discs() {
     return text;
 }
 
-class LargeModelTest : public ShellTest {
+class LargeModelTest : public ScenarioTest {
 protected:
     void DrawDiscs(int mode) {
         Open(WriteFile("discs.dat", Discs()));
@@ -113,7 +113,7 @@ TEST_F(LargeModelTest, AFaceOfMoreThan10924CornersHidesWhatLiesBehindIt) {
     }
 }
 
-TEST_F(ShellTest, SelectAllSelectsEveryOneOf32766Vertices) {
+TEST_F(ScenarioTest, SelectAllSelectsEveryOneOf32766Vertices) {
     std::string text;
     char line[64];
     for (int v = 1; v <= 32766; ++v) {

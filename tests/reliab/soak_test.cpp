@@ -5,7 +5,7 @@
 // fault a seed finds is pinned down by a focused test next to the code it concerns (for example
 // the refusals of constructions beyond the model's limits); TESMO_SOAK_SEED, TESMO_SOAK_STEPS and
 // TESMO_SOAK_TRACE replay and lengthen a run.
-#include "../shell/shell_fixture.h"
+#include "tests/support/scenario.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -127,10 +127,10 @@ const char* const Typed[] = {"0", "1", "2", "-1", "0.5", "3", "10", "-2.5", "90"
                              "", "abc", "1e30", "-0", "100000", "0.001", "360", "4", "12"};
 const int Answers[] = {IDOK, IDCANCEL, IDYES, IDNO};
 
-class SoakTest : public ShellTest {
+class SoakTest : public ScenarioTest {
 protected:
     void SetUp() override {
-        ShellTest::SetUp();
+        ScenarioTest::SetUp();
         // A clock that moves, but the same way on every run: a seed replays exactly.
         host->clock = [t = DWORD{1000}]() mutable { return t += 7; };
         for (const char* name : {"tpiece.dat", "semisph.dat", "screw.dat", "spiral.dat"}) {

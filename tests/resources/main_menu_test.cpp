@@ -1,0 +1,186 @@
+// The menu resource, the accelerator table, the icon and cursor, and the menu rules.
+#include "tests/support/scenario.h"
+
+#include <cctype>
+#include <set>
+
+#include "resources/resources.h"
+#include "ui/window_chrome.h"
+
+namespace {
+
+struct ItemText {
+    int id;
+    const char* label;
+    const char* keyText;
+    char mnemonic;
+};
+
+TEST_F(ScenarioTest, MenuItemsCarryTheirTextsKeysAndMnemonics) {
+    const ItemText items[] = {
+        {CmdNew, "New", "", 'N'},
+        {CmdSaveAs, "Save as...", "", 'v'},
+        {CmdExit, "Exit", "Alt+F4", 'x'},
+        {CmdPainter, "Painter's algorithm", "", 'P'},
+        {CmdShowVertices, "Show vertices", "", 't'},
+        {CmdZoomIn, "Zoom in", "F2", 'i'},
+        {CmdUndo, "Undo ", " Esc", 'o'},
+        {CmdBoxSelect, "Box select   ", " F4", 'B'},
+        {CmdDelete, "Delete   ", "Del", 'D'},
+        {CmdAddGroup, "Add group ", " Ctrl+F6", 'A'},
+        {CmdUnify, "Unify coinciding points", "", 'y'},
+        {CmdPyramid, "Pyramid/cone", "", 'y'},
+        {CmdSquareMark, "Sq Mark ", " F11", 'q'},
+        {CmdProblemSize, "Problem size", "", 'P'},
+        {CmdHelp, "Help", "", 'H'},
+    };
+    HMENU menu = GetMenu(window);
+    ASSERT_NE(menu, nullptr);
+    for (const ItemText& t : items) {
+        const MenuItem* item = FindMenuItem(menu, t.id);
+        ASSERT_NE(item, nullptr) << t.id;
+        EXPECT_EQ(item->label, t.label) << t.id;
+        EXPECT_EQ(item->keyText, t.keyText) << t.id;
+        EXPECT_EQ(std::toupper(static_cast<unsigned char>(item->mnemonic)),
+                  std::toupper(static_cast<unsigned char>(t.mnemonic)))
+            << t.id;
+    }
+}
+
+TEST_F(ScenarioTest, MenuHasThePopupsInOrderWithEveryCommand) {
+    HMENU menu = GetMenu(window);
+    const char* const popups[] = {"File", "View", "Edit", "Create", "Transform", "Statistics"};
+    const int sizes[] = {11, 17, 16, 6, 6, 2};
+    ASSERT_EQ(GetMenuItemCount(menu), 7);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(menu->items[i].label, popups[i]);
+        ASSERT_NE(menu->items[i].popup, nullptr);
+        EXPECT_EQ(GetMenuItemCount(menu->items[i].popup.get()), sizes[i]) << popups[i];
+    }
+    EXPECT_EQ(menu->items[6].id, CmdHelp);
+
+    // Every command of the vocabulary is an item, and nothing is gray or checked by the
+    // resource itself (the program grays the model commands at start).
+    const int all[] = {1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012,
+                       1013, 1014, 1015, 1016, 1017, 1018, 1019, 1020, 1021, 1022, 1023, 1024,
+                       1025, 1026, 4001, 4003, 4005, 4006, 4007, 4008, 4009, 4010, 4011, 4012,
+                       4013, 4014, 4015, 4016, 4017, 4018, 5001, 5002, 5003, 5004, 5006, 5007,
+                       6100, 6200, 6300, 6306, 6307};
+    HMENU fresh = LoadMenu(nullptr, "tesmo");
+    ASSERT_NE(fresh, nullptr);
+    for (int id : all) {
+        const MenuItem* item = FindMenuItem(fresh, id);
+        ASSERT_NE(item, nullptr) << id;
+        EXPECT_FALSE(item->grayed || item->disabled || item->checked) << id;
+    }
+    DestroyMenu(fresh);
+}
+
+struct KeyCase {
+    int key;
+    bool control;
+    int command;
+};
+
+TEST_F(ScenarioTest, AcceleratorTableTranslatesEveryKey) {
+    const KeyCase keys[] = {
+        {VK_F1, false, CmdHelp},          {VK_F2, false, CmdZoomIn},
+        {VK_F3, false, CmdZoomRestore},   {VK_F4, false, CmdBoxSelect},
+        {VK_F5, false, CmdNewGroup},      {VK_F6, false, CmdSelectGroup},
+        {VK_F6, true, CmdAddGroup},       {VK_F7, false, CmdVertex},
+        {VK_F8, false, CmdSelectAll},     {VK_F9, false, CmdDeselectAll},
+        {VK_F10, false, CmdMoveCopySweep}, {VK_F11, false, CmdSquareMark},
+        {VK_F12, false, CmdTriangleMark}, {VK_INSERT, false, CmdInsertFace},
+        {VK_DELETE, false, CmdDelete},    {VK_ESCAPE, false, CmdUndo},
+    };
+    HACCEL table = LoadAccelerators(nullptr, "MyAccell");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->entries.size(), std::size(keys));
+    EnableUndo(true);
+    EnableModelCommands();
+    for (const KeyCase& k : keys) {
+        MSG key;
+        key.hwnd = window;
+        key.message = WM_KEYDOWN;
+        key.wParam = static_cast<WPARAM>(k.key);
+        key.lParam = 1;
+        key.modifiers = k.control ? MK_CONTROL : 0;
+        ASSERT_TRUE(TranslateAccelerator(window, table, &key)) << k.key;
+        MSG posted;
+        ASSERT_TRUE(PeekMessage(&posted, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_EQ(posted.message, WM_COMMAND);
+        EXPECT_EQ(LOWORD(static_cast<LPARAM>(posted.wParam)), k.command) << k.key;
+    }
+    // Shift+F6 is nothing.
+    MSG shifted;
+    shifted.hwnd = window;
+    shifted.message = WM_KEYDOWN;
+    shifted.wParam = VK_F6;
+    shifted.modifiers = MK_SHIFT;
+    EXPECT_FALSE(TranslateAccelerator(window, table, &shifted));
+}
+
+TEST_F(ScenarioTest, IconAndZoomCursorAreWellFormedPixelImages) {
+    HCURSOR cursor = LoadCursor(nullptr, ZoomCursorName);
+    ASSERT_NE(cursor, nullptr);
+    ASSERT_NE(cursor->resource, nullptr);
+    const CursorResource& c = *cursor->resource;
+    ASSERT_FALSE(c.rows.empty());
+    for (const std::string& row : c.rows) EXPECT_EQ(row.size(), c.rows[0].size());
+    EXPECT_GE(c.hotX, 0);
+    EXPECT_LT(c.hotX, static_cast<int>(c.rows[0].size()));
+    EXPECT_LT(c.hotY, static_cast<int>(c.rows.size()));
+
+    HICON icon = LoadIcon(nullptr, IconName);
+    ASSERT_NE(icon, nullptr);
+    ASSERT_NE(icon->resource, nullptr);
+    const IconResource& i = *icon->resource;
+    std::set<char> known = {'.'};
+    for (const auto& [key, colour] : i.colours) known.insert(key);
+    ASSERT_FALSE(i.rows.empty());
+    for (const std::string& row : i.rows) {
+        EXPECT_EQ(row.size(), i.rows[0].size());
+        for (char ch : row) EXPECT_TRUE(known.count(ch)) << ch;
+    }
+}
+
+TEST_F(ScenarioTest, TrimVertexSlotsLowersTheSlotsToTheHighestVertexInUse) {
+    Open(WriteFile("cube.dat", std::string(CubeVertices) + CubeFaces));
+    for (int v = 5; v <= 8; ++v) vertexTable.info[v].group = VertexNotInUse;
+    TrimVertexSlots();
+    EXPECT_EQ(nVertexSlots, 5);
+    for (int v = 1; v <= 4; ++v) vertexTable.info[v].group = VertexNotInUse;
+    TrimVertexSlots();
+    EXPECT_EQ(nVertexSlots, 1);
+}
+
+TEST_F(ScenarioTest, DeletingEveryVertexGraysTheModelCommands) {
+    Open(WriteFile("cube.dat", std::string(CubeVertices) + CubeFaces));
+    ASSERT_FALSE(Grayed(CmdSave));
+    Command(CmdSelectAll);
+    Command(CmdDelete);
+    EXPECT_EQ(nVertexSlots, 1);
+    for (int id : {CmdSave, CmdSaveAs, CmdImport, CmdExportHpgl, CmdExportDxf, CmdPrint, CmdUndo})
+        EXPECT_TRUE(Grayed(id)) << id;
+}
+
+TEST_F(ScenarioTest, TrimVertexSlotsLeavesAModelWithoutTablesAlone) {
+    ASSERT_EQ(nVertexSlots, 0);
+    TrimVertexSlots();
+    EXPECT_EQ(nVertexSlots, 0);
+}
+
+TEST_F(ScenarioTest, RestoreTitlePutsTheDefaultTitleBackOnlyWhenNeeded) {
+    SetStatusTitle("Use right mouse button to mark a vertex");
+    EXPECT_EQ(host->Title(), "Use right mouse button to mark a vertex");
+    EXPECT_FALSE(chromeState.TitleIsDefault);
+    const std::size_t changes = host->titleChanges.size();
+    RestoreTitle();
+    EXPECT_EQ(host->Title(), DefaultTitle);
+    EXPECT_TRUE(chromeState.TitleIsDefault);
+    EXPECT_EQ(host->titleChanges.size(), changes + 1);
+    RestoreTitle();
+    EXPECT_EQ(host->titleChanges.size(), changes + 1);
+}
+
+}  // namespace
