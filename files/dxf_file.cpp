@@ -99,8 +99,14 @@ void LargeFace(DxfBuilder& out, const std::int16_t* e, int n) {
         if (t == 0) return 0;
         return t == reference ? 1 : -1;
     };
-    const std::int16_t m =
-        Triangulate(polygon.data(), static_cast<std::int16_t>(n), triangles.data(), orient);
+    // The same sense on the points: mirrored when the outline runs clockwise.
+    const std::int32_t flip = reference < 0 ? -1 : 1;
+    auto point = [flip](std::int16_t v) {
+        const PolygonPoint p = ScreenPoint(v);
+        return PolygonPoint{p.x, flip * p.y};
+    };
+    const std::int16_t m = Triangulate(polygon.data(), static_cast<std::int16_t>(n),
+                                       triangles.data(), orient, point);
     if (m == TriangulateNoMemory) RaiseOutOfMemory();
     for (int t = 0; t < m; ++t) {
         const std::int16_t* v = &triangles[static_cast<std::size_t>(t) * 3];

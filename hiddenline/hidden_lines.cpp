@@ -1,21 +1,27 @@
 #include "hiddenline/hidden_lines.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
+#include <exception>
+#include <mutex>
 #include <new>
+#include <thread>
 
+#include "files/plot_output.h"
+#include "hiddenline/candidate_index.h"
 #include "hiddenline/segment_test.h"
 #include "model/fatal_error.h"
 #include "model/model_store.h"
 #include "model/test_limits.h"
 #include "platform/platform.h"
 #include "ui/window_chrome.h"
+#include "view/drawing_threads.h"
 #include "view/escape_poll.h"
+#include "view/screen_turn.h"
 #include "view/triangulate.h"
 #include "view/viewing.h"
-
 
 namespace {
 
@@ -158,14 +164,41 @@ int CompleteTriangles(std::vector<PlaneRecord>& planes, std::vector<TriangleReco
 
 namespace {
 
-// Whatever the drawing made goes when it ends, also when it ends early or raises.
+// The state of one hidden-line drawing: the grid, the edges, the triangles and the tables the
+// edge tests read. It lives while the drawing runs and goes with it, also when it ends early or
+// raises. The edge tests read nothing else, so that they can run beside the program.
 struct HiddenLineDrawing {
+    ScreenGrid grid;
     segsettype edges;
-    ~HiddenLineDrawing() {
-        FreeSegmentStack();
-        FreeGridCells();
-        FreeEdges(edges);
-        segmentInputs = SegmentTestInputs{};
+    std::vector<TriangleRecord> triangles;
+    std::vector<PlaneRecord> planes;
+    std::int32_t triangleCount = 0;  // triangles made
+    CandidateIndex index;
+    std::vector<SegmentTriangle> prepared;
+    std::vector<SegmentEnd> ends;    // by vertex number: a segment end at that vertex
+    SegmentTestInputs inputs;
+    bool filter = true;              // testLimits.hiddenLineCandidateFilter at the start
+    bool zoomed = false;             // a zoomed mapping is shown: edges beside the zoom are skipped
+    std::int16_t zoomLeft = 0, zoomRight = 0, zoomBottom = 0, zoomTop = 0;
+
+    void Reset() { *this = HiddenLineDrawing{}; }
+};
+
+// What one thread testing edges keeps from edge to edge.
+struct EdgeTester {
+    CandidateScratch scratch;
+    std::vector<std::int32_t> candidates;
+    SegmentWork work;
+
+    EdgeTester(const HiddenLineDrawing& drawing, std::vector<VisiblePiece>* visible) {
+        drawing.index.PrepareScratch(scratch);
+        work.inputs = &drawing.inputs;
+        work.visible = visible;
+        try {
+            candidates.reserve(CandidateStep);
+        } catch (const std::bad_alloc&) {
+            RaiseOutOfMemory();
+        }
     }
 };
 
@@ -199,21 +232,10 @@ void Allocate(std::vector<T>& v, std::size_t n) {
     }
 }
 
-SegmentEnd EndOf(std::int16_t v) {
-    const VertexInfo& info = vertexTable.info[v];
-    return SegmentEnd{info.screenX, info.screenY, FromDepthInt(info.depth), v};
-}
-
-}  // namespace
-
-int DrawHiddenLines(HWND owner, HDC surface) {
-    HiddenLineDrawing drawing;
-    segsettype& edges = drawing.edges;
-    edgeSetOwner = owner;
-
-    // The grid over the picture; the edge set starts empty.
-    CreateGridCells(MaxGridSize, 1024);
-    SetGridRectangle();
+// The edges of every usable face into the edge set, and the triangles of the front faces with
+// their planes. Returns 1 when an internal check failed (a message has been shown).
+int CollectEdgesAndTriangles(HWND owner, HiddenLineDrawing& d) {
+    segsettype& edges = d.edges;
 
     // Count the triangles of the faces whose first corner turns towards the eye.
     std::int32_t triangleCount = 0;
@@ -233,9 +255,8 @@ int DrawHiddenLines(HWND owner, HDC surface) {
     if (triangleCount == 0) triangleCount = 1;
 
     // The triangle table and the buffers of one face.
-    std::vector<TriangleRecord> triangles;
     std::vector<std::int16_t> polygon, triangulation;
-    Allocate(triangles, static_cast<std::size_t>(triangleCount));
+    Allocate(d.triangles, static_cast<std::size_t>(triangleCount));
     Allocate(polygon, static_cast<std::size_t>(maxN));
     Allocate(triangulation, static_cast<std::size_t>(3 * (maxN - 2)));
 
@@ -255,8 +276,7 @@ int DrawHiddenLines(HWND owner, HDC surface) {
         }
     }
     if (frontCount == 0) frontCount = 1;
-    std::vector<PlaneRecord> planes;
-    Allocate(planes, static_cast<std::size_t>(frontCount));
+    Allocate(d.planes, static_cast<std::size_t>(frontCount));
 
     SetStatusTitle(EscapeHint);
 
@@ -289,173 +309,272 @@ int DrawHiddenLines(HWND owner, HDC surface) {
         }
         EscapableScreenTurn turn;
         const std::int16_t L = Triangulate(polygon.data(), static_cast<std::int16_t>(n),
-                                           triangulation.data(), turn);
+                                           triangulation.data(), turn, ScreenPoint);
         if (turn.Stopped()) break;
         if (L == TriangulateNoMemory) throw FatalError("Memory problem in triangulation");
         if (L <= 0) continue;
         if (s + L > triangleCount) throw FatalError("Program error 1 (please contact author)");
         // Checked before the plane is written rather than after, so a miscount can never write
         // past the plane table.
-        if (p + 1 > static_cast<int>(planes.size()))
+        if (p + 1 > static_cast<int>(d.planes.size()))
             throw FatalError("Program error 2 (please contact author)");
-        CompleteTriangles(planes, triangles, p, L, s, triangulation.data());
+        CompleteTriangles(d.planes, d.triangles, p, L, s, triangulation.data());
         ++p;
         s += L;
     }
+    d.triangleCount = s;
+    return 0;
+}
 
-    // Enter the triangles into the grid.
-    std::vector<std::int16_t>().swap(polygon);
-    std::vector<std::int16_t>().swap(triangulation);
-    if (FillScreenGrid(triangles.data(), s) == 1) return 1;
-
-    // Candidate list, the width of a pixel, the depth tolerance, the edges in order.
-    std::vector<std::int32_t> candidates;
-    try {
-        candidates.reserve(CandidateStep);
-    } catch (const std::bad_alloc&) {
-        RaiseOutOfMemory();
+// The grid, the candidate index and the tables of the edge tests; the edges in order. Returns 1
+// when the grid could not be filled.
+int PrepareEdgeTests(HiddenLineDrawing& d, HDC surface) {
+    if (FillScreenGrid(d.grid, d.triangles.data(), d.triangleCount) == 1) return 1;
+    d.index.Build(d.triangles.data(), d.triangleCount, d.grid);
+    PrepareSegmentTriangles(d.triangles.data(), d.triangleCount, d.prepared);
+    Allocate(d.ends, static_cast<std::size_t>(std::max<int>(nVertexSlots, 1)));
+    for (int v = 1; v < nVertexSlots; ++v) {
+        if (!VertexInUse(v)) continue;
+        const VertexInfo& info = vertexTable.info[v];
+        d.ends[static_cast<std::size_t>(v)] =
+            SegmentEnd{info.screenX, info.screenY, FromDepthInt(info.depth), static_cast<std::int16_t>(v)};
     }
+
+    // The width of a pixel, the depth tolerance.
     POINT pixel{0, 0};
     LPtoDP(surface, &pixel, 1);
     pixel.x += 1;
     DPtoLP(surface, &pixel, 1);
-    segmentInputs.triangles = triangles.data();
-    segmentInputs.eps = (viewState.EyeZMax - viewState.EyeZMin) * 0.005;
-    segmentInputs.minLength = static_cast<std::int16_t>(pixel.x);
-    segmentInputs.surface = surface;
-    if (edges.pending > 0 || !edges.sorted) CompactEdges(edges);
+    d.inputs.triangles = d.prepared.data();
+    d.inputs.eps = (viewState.EyeZMax - viewState.EyeZMin) * 0.005;
+    d.inputs.minLength = static_cast<std::int16_t>(pixel.x);
+    d.inputs.surface = surface;
+    d.inputs.view = viewState;
+    d.filter = testLimits.hiddenLineCandidateFilter;
+    d.zoomed = viewState.NormalView == 0;
+    d.zoomLeft = viewState.ZoomLeft;
+    d.zoomRight = viewState.ZoomRight;
+    d.zoomBottom = viewState.ZoomBottom;
+    d.zoomTop = viewState.ZoomTop;
+    if (d.edges.pending > 0 || !d.edges.sorted) CompactEdges(d.edges);
     SetStatusTitle(EscapeHint);
+    return 0;
+}
 
-    // Each edge against its candidates. The candidate list is rebuilt per edge; whether a
-    // triangle is in it already is kept in a mark per triangle (a number per gathering) instead
-    // of a linear search of the list, which gives the same list in the same order without
-    // quadratic cost.
-    //
-    // Most candidates of a cell lie far from a short edge, and the segment test would only pass
-    // them over by its screen-box test, piece after piece. They are left out of the list when
-    // that is certain to change nothing: every piece of the edge lies inside the edge's box,
-    // except that each split may round a computed end up to 1 unit beyond its upper x or y
-    // (the crossing parameter stays within 0..1 and the rounding truncates towards zero). A
-    // chain of splits only goes through candidates that intersect the pieces, each at a smaller
-    // list position, so when no more than `margin` candidates reach into the box widened upwards
-    // by `margin`, no piece ever leaves that widened box, and a triangle wholly outside it
-    // passes the box test for every piece. The tests that are left run in the same order on the
-    // same pieces: the picture is the same. Otherwise a wider margin is tried, then none.
-    struct TriangleBox {
-        std::int16_t xmin, xmax, ymin, ymax;
-    };
-    std::vector<TriangleBox> boxes;
-    Allocate(boxes, static_cast<std::size_t>(std::max(s, 1)));
-    for (std::int32_t t = 0; t < s; ++t) {
-        const VertexInfo& v1 = vertexTable.info[triangles[t].V1];
-        const VertexInfo& v2 = vertexTable.info[triangles[t].V2];
-        const VertexInfo& v3 = vertexTable.info[triangles[t].V3];
-        boxes[t] = {std::min({v1.screenX, v2.screenX, v3.screenX}),
-                    std::max({v1.screenX, v2.screenX, v3.screenX}),
-                    std::min({v1.screenY, v2.screenY, v3.screenY}),
-                    std::max({v1.screenY, v2.screenY, v3.screenY})};
+// Edge i against its candidates, found in the order the grid's cells give them; its visible
+// pieces go where the tester's work sends them. Returns 1 when a test failed.
+int TestEdge(const HiddenLineDrawing& d, EdgeTester& tester, std::int32_t i) {
+    const std::int32_t key = d.edges.entries[static_cast<std::size_t>(i)];
+    const SegmentEnd& A = d.ends[static_cast<std::size_t>(key & 0xFFFF)];
+    const SegmentEnd& B = d.ends[static_cast<std::size_t>(key >> 16)];
+    if (d.zoomed) {
+        if ((A.x < d.zoomLeft && B.x < d.zoomLeft) || (A.x > d.zoomRight && B.x > d.zoomRight) ||
+            (A.y < d.zoomBottom && B.y < d.zoomBottom) || (A.y > d.zoomTop && B.y > d.zoomTop))
+            return 0;
     }
-    // The boxes again in the order of each cell's list, so the gathering reads them in a row.
-    std::array<std::vector<TriangleBox>, MaxGridSize * MaxGridSize> cellBoxes;
-    for (std::size_t k = 0; k < cellBoxes.size(); ++k) {
-        const std::vector<std::int32_t>& cell = screenGrid.cells[k];
-        if (cell.empty()) continue;
-        try {
-            cellBoxes[k].reserve(static_cast<std::size_t>(cell[1] - 2));
-        } catch (const std::bad_alloc&) {
-            RaiseOutOfMemory();
-        }
-        for (std::int32_t w = 2; w < cell[1]; ++w) cellBoxes[k].push_back(boxes[cell[w]]);
+
+    std::int32_t x1 = A.x, y1 = A.y, x2 = B.x, y2 = B.y;
+    if (x2 < x1 || (x2 == x1 && y2 < y1)) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
     }
-    std::vector<std::int32_t> listedBy;
-    Allocate(listedBy, static_cast<std::size_t>(std::max(s, 1)));
-    std::fill(listedBy.begin(), listedBy.end(), -1);
-    std::int32_t gathering = 0;
-    const int N = screenGrid.N;
-    constexpr std::int32_t NoMargin = -1;
-    constexpr std::int32_t margins[] = {64, 1024, NoMargin};
+    // Differences beyond 16 bits wrap in the segment test, and its pieces could land anywhere:
+    // such an edge (only ever seen with coordinates saturated by a zoom) gets every candidate.
+    const bool filter = d.filter && x2 - x1 <= 32767 && std::max(y1, y2) - std::min(y1, y2) <= 32767;
+    d.index.Gather(d.grid, x1, y1, x2, y2, filter, tester.scratch, tester.candidates);
 
-    for (std::int32_t i = 0; i < edges.count; ++i) {
-        if (StopRequested()) break;
-        const std::int32_t key = edges.entries[i];
-        const auto a = static_cast<std::int16_t>(key & 0xFFFF);
-        const auto b = static_cast<std::int16_t>(key >> 16);
-        const VertexInfo& va = vertexTable.info[a];
-        const VertexInfo& vb = vertexTable.info[b];
+    tester.work.candidates = tester.candidates.data();
+    if (TestSegment(tester.work, A, B, static_cast<std::int32_t>(tester.candidates.size())) == 1)
+        return 1;
+    return DrainSegmentStack(tester.work);
+}
 
-        if (!viewState.NormalView) {
-            const ViewState& z = viewState;
-            if ((va.screenX < z.ZoomLeft && vb.screenX < z.ZoomLeft) ||
-                (va.screenX > z.ZoomRight && vb.screenX > z.ZoomRight) ||
-                (va.screenY < z.ZoomBottom && vb.screenY < z.ZoomBottom) ||
-                (va.screenY > z.ZoomTop && vb.screenY > z.ZoomTop))
-                continue;
-        }
+// Whether the drawing goes on before the next edge: not once Esc was pressed.
+bool EdgeTestsGoOn() { return !StopRequested(); }
 
-        std::int32_t x1 = va.screenX, y1 = va.screenY, x2 = vb.screenX, y2 = vb.screenY;
-        if (x2 < x1 || (x2 == x1 && y2 < y1)) {
-            std::swap(x1, x2);
-            std::swap(y1, y2);
-        }
-        const std::int32_t c1 = GridColumn(x1), c2 = GridColumn(x2);
-        const std::int32_t xlo = x1, xhi = x2;
-        const std::int32_t ylo = std::min(y1, y2), yhi = std::max(y1, y2);
+// The edges tested one after the other, each drawn as soon as it is tested.
+int TestEdgesInTurn(const HiddenLineDrawing& d) {
+    EdgeTester tester(d, nullptr);
+    for (std::int32_t i = 0; i < d.edges.count; ++i) {
+        if (!EdgeTestsGoOn()) break;
+        if (TestEdge(d, tester, i) == 1) return 1;
+    }
+    return 0;
+}
 
-        // Differences beyond 16 bits wrap in the segment test, and its pieces could land
-        // anywhere: such an edge (only ever seen with coordinates saturated by a zoom) gets
-        // every candidate.
-        const bool filter = testLimits.hiddenLineCandidateFilter && xhi - xlo <= 32767 && yhi - ylo <= 32767;
-        for (const std::int32_t margin : margins) {
-            if (!filter && margin != NoMargin) continue;
-            ++gathering;
-            candidates.clear();
-            std::int32_t previousRow = GridRow(y1);
-            for (std::int32_t c = c1; c <= c2; ++c) {
-                const std::int32_t yb =
-                    c == c2 ? y2
-                            : Mul32(Sub32(GridColumnStart(c + 1), x1), y2 - y1) / (x2 - x1) + y1;
-                const std::int32_t r = GridRow(yb);
-                // Both ends are vertices in use, so columns and rows lie on the grid; the limits
-                // only keep a slip of rounding from reading outside it.
-                const std::int32_t r1 = std::max<std::int32_t>(std::min(previousRow, r), 0);
-                const std::int32_t r2 = std::min<std::int32_t>(std::max(previousRow, r), N - 1);
-                previousRow = r;
-                if (c < 0 || c >= N) continue;
-                for (std::int32_t row = r1; row <= r2; ++row) {
-                    const std::vector<std::int32_t>& cell = screenGrid.cell(c, row);
-                    if (cell.empty()) continue;
-                    const TriangleBox* cellBox = cellBoxes[c * MaxGridSize + row].data();
-                    for (std::int32_t w = 2; w < cell[1]; ++w) {
-                        const std::int32_t t = cell[w];
-                        if (margin != NoMargin) {
-                            const TriangleBox& box = cellBox[w - 2];
-                            if (box.xmin >= xhi + margin || box.xmax <= xlo ||
-                                box.ymin >= yhi + margin || box.ymax <= ylo)
-                                continue;
-                        }
-                        if (listedBy[t] == gathering) continue;
-                        listedBy[t] = gathering;
-                        if (candidates.size() == candidates.capacity()) {
-                            try {
-                                candidates.reserve(candidates.capacity() + CandidateStep);
-                            } catch (const std::bad_alloc&) {
-                                RaiseOutOfMemory();
-                            }
-                        }
-                        candidates.push_back(t);
-                    }
+// The edges tested by several threads in runs of consecutive edges, the pieces of each run kept
+// until all runs before it are drawn; then drawn edge after edge with the checks of one thread,
+// so the strokes and their order are the same. Only the calling thread draws and looks for Esc.
+class ParallelEdgeTests {
+public:
+    ParallelEdgeTests(const HiddenLineDrawing& d, int threads) : d_(d), threads_(threads) {
+        runs_ = (d.edges.count + RunLength - 1) / RunLength;
+        results_.resize(static_cast<std::size_t>(runs_));
+    }
+    ~ParallelEdgeTests() { Stop(); }
+    ParallelEdgeTests(const ParallelEdgeTests&) = delete;
+    ParallelEdgeTests& operator=(const ParallelEdgeTests&) = delete;
+
+    int Run() {
+        for (int t = 1; t < threads_; ++t) workers_.emplace_back([this] { Work(); });
+        EdgeTester tester(d_, nullptr);
+        std::vector<VisiblePiece> own;
+        tester.work.visible = &own;
+        for (std::int32_t run = 0; run < runs_; ++run) {
+            // Help with the runs still waiting until this one is done.
+            for (;;) {
+                std::unique_lock<std::mutex> lock(mutex_);
+                if (results_[static_cast<std::size_t>(run)].done) break;
+                const std::int32_t next = Claim();
+                if (next < 0) {
+                    doneChanged_.wait(lock);
+                    continue;
+                }
+                lock.unlock();
+                Test(next, tester, own);
+            }
+            Result& result = results_[static_cast<std::size_t>(run)];
+            const std::int32_t first = run * RunLength;
+            const std::int32_t last = std::min(first + RunLength, d_.edges.count);
+            std::size_t piece = 0;
+            for (std::int32_t i = first; i < last; ++i) {
+                if (!EdgeTestsGoOn()) return 0;
+                const std::size_t end = result.ends[static_cast<std::size_t>(i - first)];
+                for (; piece < end; ++piece) {
+                    const VisiblePiece& v = result.pieces[piece];
+                    PlotTo(false, d_.inputs.surface, v.first.x, v.first.y);
+                    PlotTo(true, d_.inputs.surface, v.second.x, v.second.y);
+                }
+                if (i == result.failedAt) {
+                    if (result.error) std::rethrow_exception(result.error);
+                    return 1;
                 }
             }
-            if (margin == NoMargin || static_cast<std::int32_t>(candidates.size()) <= margin)
-                break;
+            Result().Swap(result);
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                ++drawn_;
+            }
+            drawnChanged_.notify_all();
         }
-
-        segmentInputs.candidates = candidates.data();
-        if (TestSegment(EndOf(a), EndOf(b), static_cast<std::int32_t>(candidates.size())) == 1)
-            return 1;
-        if (DrainSegmentStack() == 1) return 1;
+        return 0;
     }
 
-    // The tables go with `drawing` and the vectors of this function.
-    return 0;
+private:
+    static constexpr std::int32_t RunLength = 64;
+    static constexpr std::int32_t RunsAhead = 64;  // runs tested but not yet drawn, at most
+
+    struct Result {
+        std::vector<VisiblePiece> pieces;
+        std::vector<std::size_t> ends;      // per edge of the run: the end of its pieces
+        std::int32_t failedAt = -1;         // the edge whose test failed or raised
+        std::exception_ptr error;
+        bool done = false;
+        void Swap(Result& other) noexcept {
+            pieces.swap(other.pieces);
+            ends.swap(other.ends);
+            std::swap(failedAt, other.failedAt);
+            std::swap(error, other.error);
+            std::swap(done, other.done);
+        }
+    };
+
+    // The next run to test, or -1 when none may start now (the caller holds the lock).
+    std::int32_t Claim() {
+        if (stop_ || claimed_ >= runs_ || claimed_ >= drawn_ + RunsAhead) return -1;
+        return claimed_++;
+    }
+
+    void Test(std::int32_t run, EdgeTester& tester, std::vector<VisiblePiece>& pieces) {
+        Result result;
+        pieces.clear();
+        const std::int32_t first = run * RunLength;
+        const std::int32_t last = std::min(first + RunLength, d_.edges.count);
+        try {
+            result.ends.reserve(static_cast<std::size_t>(last - first));
+            for (std::int32_t i = first; i < last; ++i) {
+                const bool failed = TestEdge(d_, tester, i) == 1;
+                result.ends.push_back(pieces.size());
+                if (failed) {
+                    result.failedAt = i;
+                    break;
+                }
+            }
+        } catch (...) {
+            result.failedAt = first + static_cast<std::int32_t>(result.ends.size());
+            result.error = std::current_exception();
+            tester.work.Reset();
+            try {
+                result.ends.push_back(pieces.size());
+            } catch (...) {
+                // No room to say how far it came: none of the edge's pieces are drawn.
+                result.failedAt = first + static_cast<std::int32_t>(result.ends.size()) - 1;
+            }
+        }
+        result.pieces.swap(pieces);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            result.done = true;
+            results_[static_cast<std::size_t>(run)].Swap(result);
+        }
+        doneChanged_.notify_all();
+    }
+
+    void Work() {
+        try {
+            EdgeTester tester(d_, nullptr);
+            std::vector<VisiblePiece> pieces;
+            tester.work.visible = &pieces;
+            for (;;) {
+                std::int32_t run;
+                {
+                    std::unique_lock<std::mutex> lock(mutex_);
+                    drawnChanged_.wait(lock, [this] {
+                        return stop_ || claimed_ >= runs_ || claimed_ < drawn_ + RunsAhead;
+                    });
+                    run = Claim();
+                    if (run < 0) return;
+                }
+                Test(run, tester, pieces);
+            }
+        } catch (...) {
+            // A worker that cannot even start leaves its runs to the others.
+        }
+    }
+
+    void Stop() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        drawnChanged_.notify_all();
+        for (std::thread& worker : workers_) worker.join();
+        workers_.clear();
+    }
+
+    const HiddenLineDrawing& d_;
+    int threads_;
+    std::int32_t runs_ = 0;
+    std::vector<Result> results_;
+    std::vector<std::thread> workers_;
+    std::mutex mutex_;
+    std::condition_variable doneChanged_, drawnChanged_;
+    std::int32_t claimed_ = 0, drawn_ = 0;
+    bool stop_ = false;
+};
+
+}  // namespace
+
+int DrawHiddenLines(HWND owner, HDC surface) {
+    HiddenLineDrawing drawing;
+    edgeSetOwner = owner;
+    // The grid over the picture; the edge set starts empty.
+    CreateGridCells(drawing.grid, MaxGridSize, 1024);
+    SetGridRectangle(drawing.grid);
+    if (CollectEdgesAndTriangles(owner, drawing) == 1) return 1;
+    if (PrepareEdgeTests(drawing, surface) == 1) return 1;
+    const int threads = std::min<std::int32_t>(DrawingThreads(), drawing.edges.count / 256 + 1);
+    if (threads <= 1) return TestEdgesInTurn(drawing);
+    ParallelEdgeTests tests(drawing, threads);
+    return tests.Run();
 }

@@ -3,9 +3,10 @@
 // Every face that faces the eye is split into triangles that share the plane of their face;
 // every edge of such a face is collected once; then each edge is tested, as a screen segment,
 // against the triangles that the screen grid names as possible covers. Visible pieces are drawn
-// through PlotTo, so the screen, the HP-GL file and the printed page get the same strokes. Esc
-// interrupts the drawing and returns to wire frame. Everything made here lives only while one
-// drawing is in progress.
+// through PlotTo, so the screen, the HP-GL file and the printed page get the same strokes. The
+// edges are tested on every core (view/drawing_threads.h), their strokes drawn in the order one
+// core draws them. Esc interrupts the drawing and returns to wire frame. Everything made here
+// lives only while one drawing is in progress.
 #pragma once
 
 #include <cstddef>

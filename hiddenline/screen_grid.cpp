@@ -9,29 +9,28 @@
 #include "platform/message_box.h"
 #include "view/viewing.h"
 
-ScreenGrid screenGrid;
 bool unexpectedSituationReported = false;
 
-void CreateGridCells(int n, std::int32_t capacity) {
-    screenGrid.N = static_cast<std::int16_t>(std::clamp(n, 1, MaxGridSize));
+void CreateGridCells(ScreenGrid& grid, int n, std::int32_t capacity) {
+    grid.N = static_cast<std::int16_t>(std::clamp(n, 1, MaxGridSize));
     capacity = std::clamp<std::int32_t>(capacity, 2, GridCellLimit);
     try {
-        for (auto& cell : screenGrid.cells) {
+        for (auto& cell : grid.cells) {
             cell.assign(static_cast<std::size_t>(capacity), 0);
             cell[0] = capacity;
             cell[1] = 2;
         }
     } catch (const std::bad_alloc&) {
-        FreeGridCells();
+        FreeGridCells(grid);
         RaiseOutOfMemory();
     }
 }
 
-void FreeGridCells() {
-    for (auto& cell : screenGrid.cells) std::vector<std::int32_t>().swap(cell);
+void FreeGridCells(ScreenGrid& grid) {
+    for (auto& cell : grid.cells) std::vector<std::int32_t>().swap(cell);
 }
 
-void SetGridRectangle() {
+void SetGridRectangle(ScreenGrid& grid) {
     std::int32_t xmin = 32767, ymin = 32767, xmax = -32768, ymax = -32768;
     for (int v = 1; v < nVertexSlots; ++v) {
         if (!VertexInUse(v)) continue;
@@ -42,33 +41,29 @@ void SetGridRectangle() {
         ymax = std::max<std::int32_t>(ymax, info.screenY);
     }
     // With no vertex in use the width is negative, never 0: the mappings never divide by 0.
-    screenGrid.gridXMin = static_cast<std::int16_t>(xmin);
-    screenGrid.gridYMin = static_cast<std::int16_t>(ymin);
-    screenGrid.gridWidth = xmax - xmin + 1;
-    screenGrid.gridHeight = ymax - ymin + 1;
+    grid.gridXMin = static_cast<std::int16_t>(xmin);
+    grid.gridYMin = static_cast<std::int16_t>(ymin);
+    grid.gridWidth = xmax - xmin + 1;
+    grid.gridHeight = ymax - ymin + 1;
 }
 
-std::int32_t GridColumn(std::int32_t x) {
-    return Mul32(Sub32(x, screenGrid.gridXMin), screenGrid.N) / screenGrid.gridWidth;
+std::int32_t GridColumn(const ScreenGrid& grid, std::int32_t x) {
+    return Mul32(Sub32(x, grid.gridXMin), grid.N) / grid.gridWidth;
 }
 
-std::int32_t GridRow(std::int32_t y) {
-    return Mul32(Sub32(y, screenGrid.gridYMin), screenGrid.N) / screenGrid.gridHeight;
+std::int32_t GridRow(const ScreenGrid& grid, std::int32_t y) {
+    return Mul32(Sub32(y, grid.gridYMin), grid.N) / grid.gridHeight;
 }
 
-std::int32_t GridColumnStart(std::int32_t c) {
-    return Mul32(c, screenGrid.gridWidth) / screenGrid.N + screenGrid.gridXMin;
+std::int32_t GridColumnStart(const ScreenGrid& grid, std::int32_t c) {
+    return Mul32(c, grid.gridWidth) / grid.N + grid.gridXMin;
 }
 
-std::int32_t GridRowStart(std::int32_t r) {
-    return Mul32(r, screenGrid.gridHeight) / screenGrid.N + screenGrid.gridYMin;
+std::int32_t GridRowStart(const ScreenGrid& grid, std::int32_t r) {
+    return Mul32(r, grid.gridHeight) / grid.N + grid.gridYMin;
 }
 
-void ResetScreenGrid() {
-    FreeGridCells();
-    screenGrid = ScreenGrid{};
-    unexpectedSituationReported = false;
-}
+void ResetScreenGrid() { unexpectedSituationReported = false; }
 
 void ReportUnexpectedSituation() {
     if (unexpectedSituationReported) return;
@@ -98,8 +93,8 @@ void AppendToCell(std::vector<std::int32_t>& cell, std::int32_t t) {
 
 }  // namespace
 
-int FillScreenGrid(const TriangleRecord* table, std::int32_t n) {
-    const int N = screenGrid.N;
+int FillScreenGrid(ScreenGrid& grid, const TriangleRecord* table, std::int32_t n) {
+    const int N = grid.N;
     std::array<std::int32_t, MaxGridSize> low{}, high{};
     for (std::int32_t t = 0; t < n; ++t) {
         const TriangleRecord& tr = table[t];
@@ -110,8 +105,8 @@ int FillScreenGrid(const TriangleRecord* table, std::int32_t n) {
             y[i] = vertexTable.info[v[i]].screenY;
         }
 
-        std::int32_t first = GridColumn(std::min({x[0], x[1], x[2]}));
-        std::int32_t last = GridColumn(std::max({x[0], x[1], x[2]}));
+        std::int32_t first = GridColumn(grid, std::min({x[0], x[1], x[2]}));
+        std::int32_t last = GridColumn(grid, std::max({x[0], x[1], x[2]}));
         if (first < 0) first = 0;
         if (last >= N) {
             last = N - 1;
@@ -130,7 +125,7 @@ int FillScreenGrid(const TriangleRecord* table, std::int32_t n) {
             int l = ends[e][0], r = ends[e][1];
             if (x[r] < x[l] || (x[r] == x[l] && y[r] < y[l])) std::swap(l, r);
             const std::int32_t xl = x[l], yl = y[l], xr = x[r], yr = y[r];
-            std::int32_t c1 = GridColumn(xl), c2 = GridColumn(xr);
+            std::int32_t c1 = GridColumn(grid, xl), c2 = GridColumn(grid, xr);
             if (c1 < 0) {
                 c1 = 0;
                 ReportUnexpectedSituation();
@@ -139,13 +134,13 @@ int FillScreenGrid(const TriangleRecord* table, std::int32_t n) {
                 c2 = N - 1;
                 ReportUnexpectedSituation();
             }
-            std::int32_t previousRow = GridRow(yl);
+            std::int32_t previousRow = GridRow(grid, yl);
             for (std::int32_t c = c1; c <= c2; ++c) {
                 // c < c2 implies xr > xl, so the division is safe.
                 const std::int32_t yb =
                     c == c2 ? yr
-                            : Mul32(Sub32(GridColumnStart(c + 1), xl), yr - yl) / (xr - xl) + yl;
-                const std::int32_t row = GridRow(yb);
+                            : Mul32(Sub32(GridColumnStart(grid, c + 1), xl), yr - yl) / (xr - xl) + yl;
+                const std::int32_t row = GridRow(grid, yb);
                 if (upper[e]) {
                     high[c] = std::max({high[c], previousRow, row});
                 } else {
@@ -168,7 +163,7 @@ int FillScreenGrid(const TriangleRecord* table, std::int32_t n) {
             const std::int32_t r1 = std::max<std::int32_t>(low[c], 0);
             const std::int32_t r2 = std::min<std::int32_t>(high[c], N - 1);
             for (std::int32_t r = r1; r <= r2; ++r)
-                AppendToCell(screenGrid.cell(c, r), t);
+                AppendToCell(grid.cell(c, r), t);
         }
     }
     return 0;

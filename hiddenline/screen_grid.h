@@ -25,6 +25,7 @@ constexpr std::int32_t MaxTriangles = INT32_MAX / 64;
 constexpr std::int32_t GridCellLimit = MaxTriangles + GridCellStep;
 static_assert(GridCellLimit - 2 >= MaxTriangles && GridCellLimit <= INT32_MAX - GridCellStep);
 
+// The grid of one drawing (each picture keeps its own).
 struct ScreenGrid {
     std::int16_t N = MaxGridSize;  // columns and rows, 1..10
     std::int16_t gridXMin = 0, gridYMin = 0;
@@ -35,35 +36,36 @@ struct ScreenGrid {
     std::array<std::vector<std::int32_t>, MaxGridSize * MaxGridSize> cells;
 
     std::vector<std::int32_t>& cell(int c, int r) { return cells[c * MaxGridSize + r]; }
+    const std::vector<std::int32_t>& cell(int c, int r) const { return cells[c * MaxGridSize + r]; }
+    // Back to a grid of no cells over no rectangle, its memory given back.
+    void Reset() { *this = ScreenGrid{}; }
 };
-
-extern ScreenGrid screenGrid;
 
 // Sets N (limited to 1..10) and creates every cell with `capacity` words (at least 2), empty.
 // Raises FatalError "Out of memory" when that fails.
-void CreateGridCells(int n, std::int32_t capacity);
+void CreateGridCells(ScreenGrid& grid, int n, std::int32_t capacity);
 // Frees every cell.
-void FreeGridCells();
+void FreeGridCells(ScreenGrid& grid);
 
 // The rectangle covering exactly the screen points of the vertices in use.
-void SetGridRectangle();
+void SetGridRectangle(ScreenGrid& grid);
 
 // Grid column and row of a logical coordinate, and the smallest logical x (y) of a column (row).
 // Points inside the rectangle map to 0..N-1; others are not clamped.
-std::int32_t GridColumn(std::int32_t x);
-std::int32_t GridRow(std::int32_t y);
-std::int32_t GridColumnStart(std::int32_t c);
-std::int32_t GridRowStart(std::int32_t r);
+std::int32_t GridColumn(const ScreenGrid& grid, std::int32_t x);
+std::int32_t GridRow(const ScreenGrid& grid, std::int32_t y);
+std::int32_t GridColumnStart(const ScreenGrid& grid, std::int32_t c);
+std::int32_t GridRowStart(const ScreenGrid& grid, std::int32_t r);
 
 // Enters triangles 0..n-1 of `table` into every cell their screen image touches, in table
 // order. Indices that rounding pushes off the grid are clamped and reported once per run
 // ("Unexpected situation"). A cell that would grow beyond GridCellLimit words raises FatalError
 // "Screen-list limit exceeded"; a failed growth FatalError "Out of memory". Returns 0.
-int FillScreenGrid(const TriangleRecord* table, std::int32_t n);
+int FillScreenGrid(ScreenGrid& grid, const TriangleRecord* table, std::int32_t n);
 
 // The report of an unexpected clamp: a message box the first time in a run, nothing later.
 void ReportUnexpectedSituation();
 extern bool unexpectedSituationReported;
 
-// Frees the cells and forgets that an unexpected situation was reported.
+// Forgets that an unexpected situation was reported.
 void ResetScreenGrid();

@@ -10,9 +10,6 @@
 #include "model/model_store.h"
 #include "view/viewing.h"
 
-SegmentTestInputs segmentInputs;
-linked_stack* segmentStackTop = nullptr;
-
 int PointTurn(std::int32_t px, std::int32_t py, std::int32_t qx, std::int32_t qy,
               std::int32_t rx, std::int32_t ry) {
     const std::int32_t d =
@@ -22,33 +19,62 @@ int PointTurn(std::int32_t px, std::int32_t py, std::int32_t qx, std::int32_t qy
     return 0;
 }
 
-int PushSegment(const SegmentEnd& e1, const SegmentEnd& e2, std::int32_t k) {
+void PrepareSegmentTriangles(const TriangleRecord* triangles, std::int32_t count,
+                             std::vector<SegmentTriangle>& prepared) {
+    try {
+        prepared.resize(static_cast<std::size_t>(std::max(count, 0)));
+    } catch (const std::bad_alloc&) {
+        RaiseOutOfMemory();
+    }
+    for (std::int32_t t = 0; t < count; ++t) {
+        const TriangleRecord& tr = triangles[t];
+        SegmentTriangle& st = prepared[static_cast<std::size_t>(t)];
+        st.V[0] = tr.V1;
+        st.V[1] = tr.V2;
+        st.V[2] = tr.V3;
+        for (int i = 0; i < 3; ++i) {
+            const VertexInfo& info = vertexTable.info[st.V[i]];
+            st.x[i] = info.screenX;
+            st.y[i] = info.screenY;
+        }
+        st.xmin = static_cast<std::int16_t>(std::min({st.x[0], st.x[1], st.x[2]}));
+        st.xmax = static_cast<std::int16_t>(std::max({st.x[0], st.x[1], st.x[2]}));
+        st.ymin = static_cast<std::int16_t>(std::min({st.y[0], st.y[1], st.y[2]}));
+        st.ymax = static_cast<std::int16_t>(std::max({st.y[0], st.y[1], st.y[2]}));
+        st.nearest = std::min({FromDepthInt(vertexTable.info[st.V[0]].depth),
+                               FromDepthInt(vertexTable.info[st.V[1]].depth),
+                               FromDepthInt(vertexTable.info[st.V[2]].depth)});
+        const PlaneRecord* record = tr.plane;
+        if (record == nullptr || record->h == 0) {
+            st.a = st.b = st.c = st.h = 0;
+        } else {
+            st.a = static_cast<float>(record->a);
+            st.b = static_cast<float>(record->b);
+            st.c = static_cast<float>(record->c);
+            st.h = record->h;
+        }
+    }
+}
+
+int PushSegment(SegmentWork& work, const SegmentEnd& e1, const SegmentEnd& e2, std::int32_t k) {
     const auto mx = static_cast<std::int16_t>(e1.x - e2.x);
     const auto my = static_cast<std::int16_t>(e1.y - e2.y);
     if (std::abs(mx) + std::abs(my) < 5) return 0;
-    auto* node = new (std::nothrow) linked_stack{e1, e2, k, segmentStackTop};
-    if (node == nullptr) RaiseOutOfMemory();
-    segmentStackTop = node;
-    return 0;
-}
-
-int DrainSegmentStack() {
-    while (segmentStackTop != nullptr) {
-        linked_stack* node = segmentStackTop;
-        segmentStackTop = node->below;
-        const linked_stack piece = *node;
-        delete node;
-        if (TestSegment(piece.first, piece.second, piece.k) == 1) return 1;
+    try {
+        work.stack.push_back(SegmentPiece{e1, e2, k});
+    } catch (const std::bad_alloc&) {
+        RaiseOutOfMemory();
     }
     return 0;
 }
 
-void FreeSegmentStack() {
-    while (segmentStackTop != nullptr) {
-        linked_stack* node = segmentStackTop;
-        segmentStackTop = node->below;
-        delete node;
+int DrainSegmentStack(SegmentWork& work) {
+    while (!work.stack.empty()) {
+        const SegmentPiece piece = work.stack.back();
+        work.stack.pop_back();
+        if (TestSegment(work, piece.first, piece.second, piece.k) == 1) return 1;
     }
+    return 0;
 }
 
 namespace {
@@ -56,9 +82,10 @@ namespace {
 struct Plane {
     double a, b, c;  // rounded to 32 bits, as the test uses them
     double h;
+    const ViewState& view;
     double Value(const SegmentEnd& e) const {
-        const double ex = FromLogicalX(e.x) * e.z;
-        const double ey = FromLogicalY(e.y) * e.z;
+        const double ex = FromLogicalX(view, e.x) * e.z;
+        const double ey = FromLogicalY(view, e.y) * e.z;
         return a * ex + b * ey + c * e.z;
     }
 };
@@ -86,45 +113,46 @@ SegmentEnd PointAt(const SegmentEnd& P, const SegmentEnd& Q, std::int16_t dx, st
     return I;
 }
 
-void DrawVisible(const SegmentEnd& P, const SegmentEnd& Q) {
-    if (segmentInputs.drawVisible != nullptr) {
-        segmentInputs.drawVisible(P, Q);
+void DrawVisible(SegmentWork& work, const SegmentEnd& P, const SegmentEnd& Q) {
+    if (work.visible != nullptr) {
+        try {
+            work.visible->emplace_back(P, Q);
+        } catch (const std::bad_alloc&) {
+            RaiseOutOfMemory();
+        }
         return;
     }
-    PlotTo(false, segmentInputs.surface, P.x, P.y);
-    PlotTo(true, segmentInputs.surface, Q.x, Q.y);
+    PlotTo(false, work.inputs->surface, P.x, P.y);
+    PlotTo(true, work.inputs->surface, Q.x, Q.y);
 }
 
 }  // namespace
 
-int TestSegment(const SegmentEnd& P, const SegmentEnd& Q, std::int32_t k) {
+int TestSegment(SegmentWork& work, const SegmentEnd& P, const SegmentEnd& Q, std::int32_t k) {
+    const SegmentTestInputs& inputs = *work.inputs;
     const auto dx = static_cast<std::int16_t>(Q.x - P.x);
     const auto dy = static_cast<std::int16_t>(Q.y - P.y);
-    if (std::abs(dx) < segmentInputs.minLength && std::abs(dy) < segmentInputs.minLength) return 0;
+    if (std::abs(dx) < inputs.minLength && std::abs(dy) < inputs.minLength) return 0;
 
     const std::int32_t xlo = std::min(P.x, Q.x), xhi = std::max(P.x, Q.x);
     const std::int32_t ylo = std::min(P.y, Q.y), yhi = std::max(P.y, Q.y);
-    const double eps = segmentInputs.eps;
+    const double eps = inputs.eps;
     const double farEnd = std::max(P.z, Q.z);
 
+    // The tests that pass a triangle over have no other effect, so the cheapest come first.
     for (std::int32_t j = k - 1; j >= 0; --j) {
-        const TriangleRecord& tr = segmentInputs.triangles[segmentInputs.candidates[j]];
-        const std::int16_t V[3] = {tr.V1, tr.V2, tr.V3};
-
-        // Shared edge: the segment is an edge of this triangle.
-        const auto isCorner = [&V](std::int16_t v) { return v == V[0] || v == V[1] || v == V[2]; };
-        if (isCorner(P.vertex) && isCorner(Q.vertex)) continue;
-
-        const VertexInfo* info[3] = {&vertexTable.info[V[0]], &vertexTable.info[V[1]],
-                                     &vertexTable.info[V[2]]};
-        const std::int32_t x[3] = {info[0]->screenX, info[1]->screenX, info[2]->screenX};
-        const std::int32_t y[3] = {info[0]->screenY, info[1]->screenY, info[2]->screenY};
+        const SegmentTriangle& tr = inputs.triangles[work.candidates[j]];
 
         // Screen box.
-        if (xhi <= x[0] && xhi <= x[1] && xhi <= x[2]) continue;
-        if (xlo >= x[0] && xlo >= x[1] && xlo >= x[2]) continue;
-        if (yhi <= y[0] && yhi <= y[1] && yhi <= y[2]) continue;
-        if (ylo >= y[0] && ylo >= y[1] && ylo >= y[2]) continue;
+        if (xhi <= tr.xmin || xlo >= tr.xmax || yhi <= tr.ymin || ylo >= tr.ymax) continue;
+
+        // Shared edge: the segment is an edge of this triangle.
+        const std::int16_t* V = tr.V;
+        const auto isCorner = [V](std::int16_t v) { return v == V[0] || v == V[1] || v == V[2]; };
+        if (isCorner(P.vertex) && isCorner(Q.vertex)) continue;
+
+        const std::int32_t* x = tr.x;
+        const std::int32_t* y = tr.y;
 
         // Edge sides: +1 means beyond the edge (U, W) of the counter-clockwise triangle.
         int sP[3] = {0, 0, 0}, sQ[3] = {0, 0, 0};
@@ -144,15 +172,11 @@ int TestSegment(const SegmentEnd& P, const SegmentEnd& Q, std::int32_t k) {
         if (std::abs(side) > 1) continue;
 
         // Depth: the segment is nowhere farther than the triangle's corners.
-        if (farEnd <= FromDepthInt(info[0]->depth) && farEnd <= FromDepthInt(info[1]->depth) &&
-            farEnd <= FromDepthInt(info[2]->depth))
-            continue;
+        if (farEnd <= tr.nearest) continue;
 
         // A face seen exactly edge-on (or one whose plane could not be found) hides nothing.
-        const PlaneRecord* record = tr.plane;
-        if (record == nullptr || record->h == 0) continue;
-        const Plane plane{static_cast<float>(record->a), static_cast<float>(record->b),
-                          static_cast<float>(record->c), record->h};
+        if (tr.h == 0) continue;
+        const Plane plane{tr.a, tr.b, tr.c, tr.h, inputs.view};
 
         // Behind: neither end lies behind the plane.
         const double nP = plane.Value(P), nQ = plane.Value(Q);
@@ -191,17 +215,17 @@ int TestSegment(const SegmentEnd& P, const SegmentEnd& Q, std::int32_t k) {
             const SegmentEnd I = PointAt(P, Q, dx, dy, muMin);
             // The segment enters the image in front of the plane.
             if (plane.Value(I) < plane.h - eps) continue;
-            if (PushSegment(P, I, j) == 1) return 1;
+            if (PushSegment(work, P, I, j) == 1) return 1;
         }
         if (Qout && muMax < 0.99) {
             const SegmentEnd J = PointAt(P, Q, dx, dy, muMax);
             if (plane.Value(J) < plane.h - eps) continue;
-            if (PushSegment(Q, J, j) == 1) return 1;
+            if (PushSegment(work, Q, J, j) == 1) return 1;
         }
         // The part between the crossings is hidden; the visible end pieces wait on the stack.
         return 0;
     }
 
-    DrawVisible(P, Q);
+    DrawVisible(work, P, Q);
     return 0;
 }

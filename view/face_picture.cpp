@@ -129,14 +129,32 @@ void PaintersAlgorithm(HWND owner, HDC surface, std::vector<TriangleRecord>& tri
     SetStatusTitle(EscapeHint);
     SortTriangles(triangles.data(), T);
 
+    // FillTriangle for each triangle, with the pen chosen once and a brush only when the shade
+    // changes: the same polygons with the same brushes, and the DC as it was afterwards.
     bool complete = true;
+    HGDIOBJ previousPen = SelectObject(surface, GetStockObject(NULL_PEN));
+    HBRUSH previousBrush = nullptr, selected = nullptr;
     for (std::int32_t t = T - 1; t >= 0; --t) {
         if (StopRequested()) {
             complete = false;
             break;
         }
-        FillTriangle(surface, triangles[t]);
+        const TriangleRecord& triangle = triangles[t];
+        HBRUSH brush = ShadeBrush(triangle.plane != nullptr ? triangle.plane->shade : 0);
+        if (brush != selected) {
+            HBRUSH before = SelectObject(surface, brush);
+            if (selected == nullptr) previousBrush = before;
+            selected = brush;
+        }
+        const VertexInfo& p1 = vertexTable.info[triangle.V1];
+        const VertexInfo& p2 = vertexTable.info[triangle.V2];
+        const VertexInfo& p3 = vertexTable.info[triangle.V3];
+        const POINT corners[3] = {{p1.screenX, p1.screenY}, {p2.screenX, p2.screenY},
+                                  {p3.screenX, p3.screenY}};
+        Polygon(surface, corners, 3);
     }
+    if (selected != nullptr && previousBrush != nullptr) SelectObject(surface, previousBrush);
+    if (previousPen != nullptr) SelectObject(surface, previousPen);
 
     if (complete && PainterWarned == 0) {
         PainterWarned = 1;
@@ -152,13 +170,30 @@ struct TableSizes {
     std::int64_t triangles = 0;
     std::int32_t planes = 0;
     int longestFace = 0;
+    // The entries of every face that can be drawn (nullptr for the others) and their counts,
+    // looked up once: the model does not change while the picture is made.
+    std::vector<const std::int16_t*> entries;
+    std::vector<int> counts;
+
+    const std::int16_t* Entries(int f, int* n) const {
+        *n = counts[static_cast<std::size_t>(f)];
+        return entries[static_cast<std::size_t>(f)];
+    }
 };
 
 TableSizes CountFacesTurnedToViewer() {
     TableSizes sizes;
+    try {
+        sizes.entries.assign(static_cast<std::size_t>(nFaces), nullptr);
+        sizes.counts.assign(static_cast<std::size_t>(nFaces), 0);
+    } catch (const std::bad_alloc&) {
+        RaiseOutOfMemory();
+    }
     for (int f = 0; f < nFaces; ++f) {
         int n = 0;
         const std::int16_t* e = FaceEntries(f, &n);
+        sizes.entries[static_cast<std::size_t>(f)] = e;
+        sizes.counts[static_cast<std::size_t>(f)] = n;
         if (e == nullptr) continue;
         sizes.longestFace = std::max(sizes.longestFace, n);
         if (n > 2 && ScreenTurn(static_cast<std::int16_t>(EntryVertex(e[0])),
@@ -169,7 +204,7 @@ TableSizes CountFacesTurnedToViewer() {
     if (sizes.triangles == 0) return sizes;
     for (int f = 0; f < nFaces; ++f) {
         int n = 0;
-        const std::int16_t* e = FaceEntries(f, &n);
+        const std::int16_t* e = sizes.Entries(f, &n);
         if (e != nullptr && n > 2 && FaceTurnsToViewer(e, n)) ++sizes.planes;
     }
     return sizes;
@@ -198,13 +233,13 @@ std::int32_t TriangulateFaces(FaceTables& tables, const TableSizes& sizes) {
     for (int f = 0; f < nFaces; ++f) {
         if (EscapePressed()) break;
         int n = 0;
-        const std::int16_t* e = FaceEntries(f, &n);
+        const std::int16_t* e = sizes.Entries(f, &n);
         if (e == nullptr || n <= 2) continue;
         for (int i = 0; i < n; ++i) tables.polygon[i] = static_cast<std::int16_t>(EntryVertex(e[i]));
         if (!FaceTurnsToViewer(e, n)) continue;
         EscapableScreenTurn turn;
         const std::int16_t m = Triangulate(tables.polygon.data(), static_cast<std::int16_t>(n),
-                                           tables.output.data(), turn);
+                                           tables.output.data(), turn, ScreenPoint);
         if (turn.Stopped()) break;
         if (m == TriangulateNoMemory) throw FatalError("Memory problem with triangulation");
         if (m <= 0) continue;
@@ -271,7 +306,12 @@ void CompleteFaceTriangles(PlaneRecord* planes, TriangleRecord* triangles, int k
     }
 }
 
-void SortTriangles(TriangleRecord* a, std::int32_t n) {
+namespace {
+
+// The painter's quicksort over anything with a depthKey. Which of two equal keys comes first
+// is this algorithm's own doing, so every sort of triangles goes through this one.
+template <class T>
+void DepthQuicksort(T* a, std::int32_t n) {
     while (n > 1) {
         std::int32_t i = 0, j = n - 1;
         const std::int16_t key = a[(n - 1) / 2].depthKey;
@@ -287,14 +327,39 @@ void SortTriangles(TriangleRecord* a, std::int32_t n) {
             ++j;
         }
         if (j + 1 < n - i) {
-            if (j > 0) SortTriangles(a, j + 1);
+            if (j > 0) DepthQuicksort(a, j + 1);
             a += i;
             n -= i;
         } else {
-            if (n - 1 > i) SortTriangles(a + i, n - i);
+            if (n - 1 > i) DepthQuicksort(a + i, n - i);
             n = j + 1;
         }
     }
+}
+
+struct KeyedIndex {
+    std::int16_t depthKey;
+    std::int32_t index;
+};
+
+}  // namespace
+
+void SortTriangles(TriangleRecord* a, std::int32_t n) {
+    if (n <= 1) return;
+    // The same comparisons and swaps on (key, position) pairs, half the size of a record, then
+    // the records put into the order found: the same permutation, with less memory moved.
+    std::vector<KeyedIndex> order;
+    std::vector<TriangleRecord> records;
+    try {
+        order.resize(static_cast<std::size_t>(n));
+        records.assign(a, a + n);
+    } catch (const std::bad_alloc&) {
+        DepthQuicksort(a, n);
+        return;
+    }
+    for (std::int32_t i = 0; i < n; ++i) order[static_cast<std::size_t>(i)] = {a[i].depthKey, i};
+    DepthQuicksort(order.data(), n);
+    for (std::int32_t i = 0; i < n; ++i) a[i] = records[static_cast<std::size_t>(order[static_cast<std::size_t>(i)].index)];
 }
 
 void FillTriangle(HDC surface, const TriangleRecord& triangle) {

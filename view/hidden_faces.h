@@ -5,7 +5,8 @@
 // pixel the nearest triangle (the first one written where two are equally near), and is then
 // written to the surface as horizontal runs of equal triangle, each one rectangle in the
 // triangle's shade. With a single tile a progress band across the picture shows how far the
-// rasterisation has come.
+// rasterisation has come. A tile is rasterised and written in bands of rows on every core
+// (view/drawing_threads.h); the pixels are those of one core.
 #pragma once
 
 #include <cstddef>

@@ -12,3 +12,8 @@ int ScreenTurn(std::int16_t a, std::int16_t b, std::int16_t c) {
     if (d > 250) return 1;
     return 0;
 }
+
+PolygonPoint ScreenPoint(std::int16_t v) {
+    const VertexInfo& info = vertexTable.info[v];
+    return PolygonPoint{info.screenX, info.screenY};
+}

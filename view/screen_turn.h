@@ -4,9 +4,14 @@
 
 #include <cstdint>
 
+#include "view/triangulate.h"
+
 // +1 when vertices a, b, c run counter-clockwise on the screen, -1 clockwise, 0 when nearly
 // collinear (twice the triangle's area within 250 square logical units).
 int ScreenTurn(std::int16_t a, std::int16_t b, std::int16_t c);
+// The logical screen position of a vertex, for the triangulation's ear search alongside
+// ScreenTurn (which keeps its promise there: its products are exact within 32767 units).
+PolygonPoint ScreenPoint(std::int16_t v);
 
 // 32-bit products as the picture's integer arithmetic forms them: wrapping instead of
 // overflowing, which only matters for coordinates saturated at the 16-bit limits.

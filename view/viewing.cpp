@@ -200,17 +200,21 @@ std::int16_t ToLogicalX(double X) { return RoundToInt16((X - viewState.Xc) * vie
 
 std::int16_t ToLogicalY(double Y) { return RoundToInt16((Y - viewState.Yc) * viewState.Scale); }
 
-double FromLogicalX(std::int16_t x) {
-    const double X = x / viewState.Scale + viewState.Xc;
-    if (X < viewState.Xmin) return viewState.Xmin;
-    if (X > viewState.Xmax) return viewState.Xmax;
+double FromLogicalX(std::int16_t x) { return FromLogicalX(viewState, x); }
+
+double FromLogicalY(std::int16_t y) { return FromLogicalY(viewState, y); }
+
+double FromLogicalX(const ViewState& view, std::int16_t x) {
+    const double X = x / view.Scale + view.Xc;
+    if (X < view.Xmin) return view.Xmin;
+    if (X > view.Xmax) return view.Xmax;
     return X;
 }
 
-double FromLogicalY(std::int16_t y) {
-    const double Y = y / viewState.Scale + viewState.Yc;
-    if (Y < viewState.Ymin) return viewState.Ymin;
-    if (Y > viewState.Ymax) return viewState.Ymax;
+double FromLogicalY(const ViewState& view, std::int16_t y) {
+    const double Y = y / view.Scale + view.Yc;
+    if (Y < view.Ymin) return view.Ymin;
+    if (Y > view.Ymax) return view.Ymax;
     return Y;
 }
 

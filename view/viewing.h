@@ -116,6 +116,9 @@ std::int16_t ToLogicalY(double Y);
 // Logical coordinates back to projection coordinates, limited to the projected picture.
 double FromLogicalX(std::int16_t x);
 double FromLogicalY(std::int16_t y);
+// The same on a copy of the view, for work running beside the program (which may change it).
+double FromLogicalX(const ViewState& view, std::int16_t x);
+double FromLogicalY(const ViewState& view, std::int16_t y);
 
 // Eye depth to depth integer (0..32000 inside the depth range of the last full computation).
 std::int16_t ToDepthInt(double ze);

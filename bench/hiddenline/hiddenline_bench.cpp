@@ -1,5 +1,7 @@
-// Hidden-line pictures of large models at 1280 x 960: a sphere of 126 slices (31502 vertices,
-// 31752 faces) and the screw generator's thread (6560 vertices, 9682 faces).
+// Hidden-line pictures of large models at 1280 x 960: the stock sphere of 16, 32, 64 and 126
+// slices (the last 31502 vertices, 31752 faces), to see the time per face as the model grows,
+// and the screw generator's thread (6560 vertices, 9682 faces). The last argument is the number
+// of threads: 1, or 0 for all the cores (or TESMO_THREADS).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,6 +13,7 @@
 #include "files/data_file.h"
 #include "hiddenline/line_picture.h"
 #include "model/model_store.h"
+#include "model/test_limits.h"
 #include "platform/platform.h"
 #include "ui/display_modes.h"
 #include "view/viewing.h"
@@ -52,40 +55,47 @@ void BuildSphere(int m) {
 struct Picture {
     Framebuffer fb;
     HDC dc = nullptr;
-    Picture() {
-        fb.Resize(1280, 960);
+    int width, height;
+    Picture(int w, int h) : width(w), height(h) {
+        fb.Resize(w, h);
         dc = CreateSurfaceDC(fb);
     }
     ~Picture() { DeleteDC(dc); }
 };
 
-void PrepareView(HDC dc, float rho) {
+void PrepareView(const Picture& picture, float rho) {
     viewState = ViewState{};
     viewpoint = Viewpoint{rho, 20, 70};
     viewState.ScreenCoordsStale = 1;
-    ComputeView(nullptr, dc, viewpoint, ModeHiddenLines);
-    SetScreenMappingForClient(dc, 1280, 960);
+    ComputeView(nullptr, picture.dc, viewpoint, ModeHiddenLines);
+    SetScreenMappingForClient(picture.dc, picture.width, picture.height);
     displayState.DisplayMode = ModeHiddenLines;
 }
 
-void DrawAll(benchmark::State& state, HDC dc) {
+void DrawAll(benchmark::State& state, HDC dc, int threads) {
+    testLimits.drawingThreads = threads;
     for (auto _ : state) {
         displayState.DisplayMode = ModeHiddenLines;
         benchmark::DoNotOptimize(DrawLinePicture(nullptr, dc, ModeHiddenLines));
     }
+    testLimits.drawingThreads = 0;
     state.counters["faces"] = nFaces;
+    state.counters["per_face"] = benchmark::Counter(
+        nFaces, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_HiddenLinesSphere126(benchmark::State& state) {
-    Picture picture;
-    BuildSphere(126);
-    PrepareView(picture.dc, DefaultViewDistance());
-    DrawAll(state, picture.dc);
+void BM_HiddenLinesSphere(benchmark::State& state) {
+    Picture picture(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+    BuildSphere(static_cast<int>(state.range(0)));
+    PrepareView(picture, DefaultViewDistance());
+    DrawAll(state, picture.dc, static_cast<int>(state.range(3)));
 }
-BENCHMARK(BM_HiddenLinesSphere126)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HiddenLinesSphere)
+    ->ArgsProduct({{16, 32, 64, 126}, {1280}, {960}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_HiddenLinesScrew(benchmark::State& state) {
-    Picture picture;
+    Picture picture(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     std::ifstream in(SCREW_BENCH_FILE, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -95,10 +105,10 @@ void BM_HiddenLinesScrew(benchmark::State& state) {
         state.SkipWithError("cannot load the screw");
         return;
     }
-    PrepareView(picture.dc, rho);
-    DrawAll(state, picture.dc);
+    PrepareView(picture, rho);
+    DrawAll(state, picture.dc, static_cast<int>(state.range(2)));
 }
-BENCHMARK(BM_HiddenLinesScrew)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HiddenLinesScrew)->ArgsProduct({{1280}, {960}, {1, 0}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,7 +1,9 @@
 // Shaded pictures of large models: hidden faces and the painter's algorithm for the stock
 // sphere of 126 slices (31502 vertices, 31752 faces) and the screw generator's thread (6560
 // vertices, 9682 faces), at 1280 x 960 and 1920 x 1080. Each iteration is one whole face
-// picture as a redraw makes it: triangulation, shading and the painting.
+// picture as a redraw makes it: triangulation, shading and the painting. The last argument is
+// the number of threads: 1, or 0 for all the cores (or TESMO_THREADS); the painter's algorithm
+// draws on one.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -12,6 +14,7 @@
 
 #include "files/data_file.h"
 #include "model/model_store.h"
+#include "model/test_limits.h"
 #include "platform/platform.h"
 #include "ui/display_modes.h"
 #include "view/draw_picture.h"
@@ -95,11 +98,13 @@ void DrawFaces(benchmark::State& state, bool (*load)(), int mode) {
     ComputeView(nullptr, picture.dc, viewpoint, mode);
     SetScreenMappingForClient(picture.dc, w, h);
     PainterWarned = 1;  // the warning box is shown once per file, not per drawing
+    testLimits.drawingThreads = static_cast<int>(state.range(2));
     for (auto _ : state) {
         displayState.DisplayMode = static_cast<std::int16_t>(mode);
         ResetShading();
         benchmark::DoNotOptimize(DrawFacePicture(nullptr, picture.dc, mode));
     }
+    testLimits.drawingThreads = 0;
     state.counters["faces"] = nFaces;
 }
 
@@ -108,7 +113,8 @@ void BM_PainterSphere126(benchmark::State& state) { DrawFaces(state, LoadSphere,
 void BM_HiddenFacesScrew(benchmark::State& state) { DrawFaces(state, LoadScrew, ModeHiddenFaces); }
 void BM_PainterScrew(benchmark::State& state) { DrawFaces(state, LoadScrew, ModePainter); }
 
-#define SHADE_SIZES Args({1280, 960})->Args({1920, 1080})->Unit(benchmark::kMillisecond)
+#define SHADE_SIZES \
+    ArgsProduct({{1280}, {960}, {1, 0}})->ArgsProduct({{1920}, {1080}, {1, 0}})->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_HiddenFacesSphere126)->SHADE_SIZES;
 BENCHMARK(BM_PainterSphere126)->SHADE_SIZES;
 BENCHMARK(BM_HiddenFacesScrew)->SHADE_SIZES;

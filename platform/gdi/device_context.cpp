@@ -12,6 +12,9 @@ std::unordered_set<const DeviceContext*>& LiveDCs() {
     return live;
 }
 
+// The DC last found live: a drawing asks about the same one call after call.
+const DeviceContext* lastLiveDC = nullptr;
+
 HDC NewDC(DeviceContext::Kind kind) {
     auto* dc = new DeviceContext;
     dc->kind = kind;
@@ -52,7 +55,13 @@ int Clamp32(std::int64_t v) {
 
 namespace gdi {
 
-bool IsLiveDC(HDC dc) { return dc && LiveDCs().count(dc) > 0; }
+bool IsLiveDC(HDC dc) {
+    if (dc == nullptr) return false;
+    if (dc == lastLiveDC) return true;
+    if (LiveDCs().count(dc) == 0) return false;
+    lastLiveDC = dc;
+    return true;
+}
 
 Framebuffer* Target(HDC dc) {
     if (!IsLiveDC(dc)) return nullptr;
@@ -66,6 +75,18 @@ Framebuffer* Target(HDC dc) {
 
 std::int64_t MulDivRound(std::int64_t a, std::int64_t b, std::int64_t c) {
     if (c == 0) return 0;
+    // Products of screen-sized numbers (nearly every call) fit 64 bits with room for the
+    // rounding: the same result without the slow 128-bit division.
+    constexpr std::int64_t Room = std::int64_t{1} << 62;
+    std::int64_t product;
+    if (!__builtin_mul_overflow(a, b, &product) && product >= -Room && product <= Room &&
+        c >= -Room && c <= Room) {
+        const bool negative = (product < 0) != (c < 0);
+        const std::int64_t an = product < 0 ? -product : product, ac = c < 0 ? -c : c;
+        std::int64_t q = (an + ac / 2) / ac;
+        if (q > Room) q = Room;
+        return negative ? -q : q;
+    }
     // Wide enough for any product of two 32-bit differences; results are clamped by callers.
     const __int128 n = static_cast<__int128>(a) * b;
     const bool negative = (n < 0) != (c < 0);
@@ -120,6 +141,7 @@ bool DeleteDC(HDC dc) {
     if (dc->kind == DeviceContext::Kind::Printer) gdi::ReleasePrinter(dc);
     gdi::ReleaseDCObjects(*dc);
     LiveDCs().erase(dc);
+    if (lastLiveDC == dc) lastLiveDC = nullptr;
     delete dc;
     return true;
 }

@@ -175,6 +175,28 @@ bool InvertRect(HDC dc, const RECT* rect);
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour);  // ignores ROP2; CLR_INVALID outside
 COLORREF GetPixel(HDC dc, int x, int y);                  // CLR_INVALID outside the surface
 
+// Direct access for pictures made of very many runs of one colour (the shaded pictures): the
+// DC is checked and the colours resolved once, then runs are written straight into the pixels,
+// with exactly the pixels FillRect would give in MM_TEXT with zero origins.
+struct RunSurface {
+    std::uint32_t* pixels = nullptr;  // row by row from the top, `width` a row
+    int width = 0, height = 0;
+    // Fills the device pixels x0..x1-1 of row y, clipped to the surface.
+    void FillRun(int y, int x0, int x1, std::uint32_t pixel) const {
+        if (y < 0 || y >= height) return;
+        if (x0 < 0) x0 = 0;
+        if (x1 > width) x1 = width;
+        std::uint32_t* row = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        for (int x = x0; x < x1; ++x) row[x] = pixel;
+    }
+};
+// The pixels behind a window or memory DC; false for printers, DCs without pixels and invalid
+// DCs (draw through FillRect then). Valid until the DC's bitmap or surface changes size.
+bool GetRunSurface(HDC dc, RunSurface* surface);
+// The pixel value FillRect paints with `brush` on `dc` (the colour resolved through the DC's
+// palette); false for a hollow or invalid brush.
+bool GetBrushPixel(HDC dc, HBRUSH brush, std::uint32_t* pixel);
+
 // ---- block transfers -------------------------------------------------------------------------
 
 // Ternary raster operations: bits 16..23 are the result for the pattern (brush, bit 2), source

@@ -7,6 +7,7 @@
 // its fill. Pixel centres are at (x + 0.5, y + 0.5); fills take the pixels whose centres lie
 // inside, which leaves out the right and bottom edges of a shape.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -84,12 +85,19 @@ public:
             if (dc_->stamps[i] == dc_->stamp) return;
             dc_->stamps[i] = dc_->stamp;
         }
-        fb_->pixels[i] = Rop2(rop, pixel, fb_->pixels[i]);
+        fb_->pixels[i] = rop == R2_COPYPEN ? pixel & 0x00FFFFFF : Rop2(rop, pixel, fb_->pixels[i]);
     }
     void Span(std::int64_t y, std::int64_t x0, std::int64_t x1, std::uint32_t pixel, int rop) {
         if (y < 0 || y >= fb_->height) return;
         x0 = std::max<std::int64_t>(x0, 0);
         x1 = std::min<std::int64_t>(x1, fb_->width);
+        if (x0 >= x1) return;
+        if (!stamped_ && rop == R2_COPYPEN) {
+            // The common fill: every pixel of the run simply takes the colour.
+            std::uint32_t* row = fb_->pixels.data() + static_cast<std::size_t>(y) * fb_->width;
+            std::fill(row + x0, row + x1, pixel & 0x00FFFFFF);
+            return;
+        }
         for (std::int64_t x = x0; x < x1; ++x) Plot(x, y, pixel, rop);
     }
 
@@ -178,10 +186,32 @@ void ThinLine(Raster& r, HDC dc, const DevicePen& pen, POINT a, POINT b) {
     const auto& pattern = Pattern(pen.style);
     const bool opaqueGaps = dc->bkMode == OPAQUE;
     const std::uint32_t gapPixel = ColourToPixel(gdi::Resolve(dc, dc->bkColour));
+    // The minor coordinate is minor0 + floor((2 i minorDelta + n) / 2n). Lines within 2^30
+    // pixels (all but absurd ones) step it exactly with a remainder instead of dividing.
+    const bool stepped = n < (std::int64_t{1} << 30);
+    std::int64_t quotient = 0, remainder = 0;
+    if (stepped && iFirst <= iLast) {
+        quotient = FloorDiv(2 * iFirst * minorDelta + n, 2 * n);
+        remainder = 2 * iFirst * minorDelta + n - quotient * 2 * n;
+    }
     for (std::int64_t i = iFirst; i <= iLast; ++i) {
         const std::int64_t major = major0 + step * i;
-        const std::int64_t minor =
-            minor0 + static_cast<std::int64_t>(FloorDiv128(2 * static_cast<__int128>(i) * minorDelta + n, 2 * n));
+        std::int64_t minor;
+        if (stepped) {
+            minor = minor0 + quotient;
+            // |minorDelta| <= n: the next quotient differs by at most one.
+            remainder += 2 * minorDelta;
+            if (remainder >= 2 * n) {
+                remainder -= 2 * n;
+                ++quotient;
+            } else if (remainder < 0) {
+                remainder += 2 * n;
+                --quotient;
+            }
+        } else {
+            minor = minor0 + static_cast<std::int64_t>(
+                                 FloorDiv128(2 * static_cast<__int128>(i) * minorDelta + n, 2 * n));
+        }
         const std::int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
         if (PatternOn(pattern, i))
             r.Plot(x, y, pen.pixel, dc->rop2);
@@ -224,48 +254,98 @@ void Stroke(Raster& r, HDC dc, const DevicePen& pen, POINT a, POINT b) {
 }
 
 // Scan-converts a polygon in device units: each row's pixels whose centres are inside.
-void FillPolygon(Raster& r, const std::vector<POINT>& pts, int fillMode, std::uint32_t pixel, int rop) {
-    if (pts.size() < 3) return;
+void FillPolygon(Raster& r, const POINT* pts, std::size_t n, int fillMode, std::uint32_t pixel, int rop) {
+    if (n < 3) return;
     std::int64_t minY = pts[0].y, maxY = pts[0].y;
-    for (const POINT& p : pts) {
-        minY = std::min<std::int64_t>(minY, p.y);
-        maxY = std::max<std::int64_t>(maxY, p.y);
+    for (std::size_t i = 0; i < n; ++i) {
+        minY = std::min<std::int64_t>(minY, pts[i].y);
+        maxY = std::max<std::int64_t>(maxY, pts[i].y);
     }
     minY = std::max<std::int64_t>(minY, 0);
     maxY = std::min<std::int64_t>(maxY, r.Height());
+    if (minY >= maxY) return;
+    // The edges that are not horizontal, top end first. Where an edge crosses a row's centre,
+    // the first pixel whose centre is at or right of it is ceil(num / d) with
+    // num = (2 ax - 1) ey + (2 y + 1 - 2 ay) ex and d = 2 ey; from row to row num grows by
+    // 2 ex, so the quotient is stepped exactly with num = x d - s, 0 <= s < d, not divided.
+    struct Edge {
+        std::int64_t ay, by;
+        std::int64_t x, s;    // the crossing at the current row, and the remainder above
+        std::int64_t d, dq, dr;  // 2 ex = dq d + dr, 0 <= dr < d
+        int dir;
+    };
     struct Crossing {
         std::int64_t x;
         int dir;
     };
-    std::vector<Crossing> crossings;
-    const std::size_t n = pts.size();
-    for (std::int64_t y = minY; y < maxY; ++y) {
-        crossings.clear();
-        for (std::size_t i = 0; i < n; ++i) {
-            POINT a = pts[i], b = pts[(i + 1) % n];
-            if (a.y == b.y) continue;
-            int dir = 1;
-            if (a.y > b.y) {
-                std::swap(a, b);
-                dir = -1;
-            }
-            if (y < a.y || y >= b.y) continue;
-            // First pixel whose centre is at or right of the edge at this row's centre.
-            const std::int64_t ey = static_cast<std::int64_t>(b.y) - a.y;
-            const std::int64_t ex = static_cast<std::int64_t>(b.x) - a.x;
-            const std::int64_t num = (2 * static_cast<std::int64_t>(a.x) - 1) * ey + (2 * y + 1 - 2 * static_cast<std::int64_t>(a.y)) * ex;
-            crossings.push_back({CeilDiv(num, 2 * ey), dir});
+    // Triangles and other small polygons (nearly every call) need no heap.
+    constexpr std::size_t Small = 8;
+    std::array<Edge, Small> smallEdges;
+    std::array<Crossing, Small> smallCrossings;
+    std::vector<Edge> largeEdges;
+    std::vector<Crossing> largeCrossings;
+    Edge* edges = smallEdges.data();
+    Crossing* crossings = smallCrossings.data();
+    if (n > Small) {
+        largeEdges.resize(n);
+        largeCrossings.resize(n);
+        edges = largeEdges.data();
+        crossings = largeCrossings.data();
+    }
+    std::size_t edgeCount = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        POINT a = pts[i], b = pts[(i + 1) % n];
+        if (a.y == b.y) continue;
+        int dir = 1;
+        if (a.y > b.y) {
+            std::swap(a, b);
+            dir = -1;
         }
-        std::sort(crossings.begin(), crossings.end(),
-                  [](const Crossing& p, const Crossing& q) { return p.x < q.x; });
+        const std::int64_t ex = static_cast<std::int64_t>(b.x) - a.x;
+        const std::int64_t ey = static_cast<std::int64_t>(b.y) - a.y;
+        Edge e{a.y, b.y, 0, 0, 2 * ey, FloorDiv(2 * ex, 2 * ey), 0, dir};
+        e.dr = 2 * ex - e.dq * e.d;
+        // The first row the edge is met on.
+        const std::int64_t y = std::max<std::int64_t>(a.y, minY);
+        const std::int64_t num = (2 * static_cast<std::int64_t>(a.x) - 1) * ey + (2 * y + 1 - 2 * a.y) * ex;
+        e.x = CeilDiv(num, e.d);
+        e.s = e.x * e.d - num;
+        edges[edgeCount++] = e;
+    }
+    for (std::int64_t y = minY; y < maxY; ++y) {
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < edgeCount; ++i) {
+            Edge& e = edges[i];
+            if (y < e.ay || y >= e.by) continue;
+            crossings[count++] = {e.x, e.dir};
+            e.x += e.dq;
+            e.s -= e.dr;
+            if (e.s < 0) {
+                e.s += e.d;
+                ++e.x;
+            }
+        }
+        // In order of x (crossings at the same x give the same spans in either order); a few
+        // are sorted by insertion.
+        if (count <= Small) {
+            for (std::size_t i = 1; i < count; ++i) {
+                const Crossing c = crossings[i];
+                std::size_t j = i;
+                for (; j > 0 && c.x < crossings[j - 1].x; --j) crossings[j] = crossings[j - 1];
+                crossings[j] = c;
+            }
+        } else {
+            std::sort(crossings, crossings + count,
+                      [](const Crossing& p, const Crossing& q) { return p.x < q.x; });
+        }
         if (fillMode == WINDING) {
             int winding = 0;
-            for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
+            for (std::size_t i = 0; i + 1 < count; ++i) {
                 winding += crossings[i].dir;
                 if (winding != 0) r.Span(y, crossings[i].x, crossings[i + 1].x, pixel, rop);
             }
         } else {
-            for (std::size_t i = 0; i + 1 < crossings.size(); i += 2)
+            for (std::size_t i = 0; i + 1 < count; i += 2)
                 r.Span(y, crossings[i].x, crossings[i + 1].x, pixel, rop);
         }
     }
@@ -341,17 +421,26 @@ bool Polyline(HDC dc, const POINT* points, int count) {
 
 bool Polygon(HDC dc, const POINT* points, int count) {
     if (!gdi::IsLiveDC(dc) || !points || count < 2) return false;
-    const std::vector<POINT> pts = ToDevice(dc, points, count);
     if (IsPrinter(dc)) {
-        Record(dc, ShapeOp(dc, PrintedOp::Kind::Polygon, pts, true));
+        Record(dc, ShapeOp(dc, PrintedOp::Kind::Polygon, ToDevice(dc, points, count), true));
         return true;
     }
-    Raster r(dc, PenOf(dc).visible);
-    if (!r.Valid()) return true;
+    // Small polygons (the shaded pictures' triangles, very many of them) stay off the heap.
+    std::array<POINT, 8> small;
+    std::vector<POINT> large;
+    POINT* pts = small.data();
+    const auto n = static_cast<std::size_t>(count);
+    if (n > small.size()) {
+        large.resize(n);
+        pts = large.data();
+    }
+    for (std::size_t i = 0; i < n; ++i) pts[i] = gdi::ToDevice(dc, points[i]);
     const DevicePen pen = PenOf(dc);
-    for (std::size_t i = 0; i < pts.size(); ++i) Stroke(r, dc, pen, pts[i], pts[(i + 1) % pts.size()]);
+    Raster r(dc, pen.visible);
+    if (!r.Valid()) return true;
+    for (std::size_t i = 0; i < n; ++i) Stroke(r, dc, pen, pts[i], pts[(i + 1) % n]);
     if (BrushVisible(dc, dc->brush))
-        FillPolygon(r, pts, dc->polyFillMode, ColourToPixel(gdi::Resolve(dc, dc->brush->colour)), dc->rop2);
+        FillPolygon(r, pts, n, dc->polyFillMode, ColourToPixel(gdi::Resolve(dc, dc->brush->colour)), dc->rop2);
     return true;
 }
 
@@ -449,6 +538,23 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
     for (std::int64_t y = std::max(a.y, 0); y < std::min(b.y, r.Height()); ++y)
         r.Span(y, a.x, b.x, ColourToPixel(colour), R2_COPYPEN);
     return 1;
+}
+
+bool GetRunSurface(HDC dc, RunSurface* surface) {
+    if (!gdi::IsLiveDC(dc) || surface == nullptr) return false;
+    Framebuffer* fb = gdi::Target(dc);
+    if (fb == nullptr || fb->width <= 0 || fb->height <= 0) return false;
+    *surface = RunSurface{fb->pixels.data(), fb->width, fb->height};
+    return true;
+}
+
+bool GetBrushPixel(HDC dc, HBRUSH brush, std::uint32_t* pixel) {
+    if (!gdi::IsLiveDC(dc) || !gdi::IsLiveObject(brush) || brush->kind != GdiObject::Kind::Brush ||
+        brush->hollow || pixel == nullptr)
+        return false;
+    // As FillRect's span: the pen-copy combination keeps the 24 colour bits.
+    *pixel = Rop2(R2_COPYPEN, ColourToPixel(gdi::Resolve(dc, brush->colour)), 0);
+    return true;
 }
 
 bool InvertRect(HDC dc, const RECT* rect) {

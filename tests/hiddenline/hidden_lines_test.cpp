@@ -6,9 +6,11 @@
 
 #include <cmath>
 #include <map>
+#include <random>
 #include <string>
 #include <utility>
 
+#include "hiddenline/candidate_index.h"
 #include "hiddenline/line_picture.h"
 #include "hiddenline/segment_test.h"
 #include "model/test_limits.h"
@@ -122,7 +124,6 @@ TEST_F(HiddenLinesTest, ACubeShowsExactlyTheNineEdgesOfItsFrontFacesOnce) {
         EXPECT_EQ(pieces, 0);
     }
     EXPECT_TRUE(host.messageBoxes.empty());
-    EXPECT_EQ(segmentStackTop, nullptr);
 }
 
 TEST_F(HiddenLinesTest, AFaceWithAHoleDrawsBothOutlinesButNoBridge) {
@@ -344,10 +345,13 @@ class CandidateFilterTest : public DrawTest {
 protected:
     void TearDown() override {
         testLimits.hiddenLineCandidateFilter = true;
+        testLimits.hiddenLineCandidateIndex = true;
+        testLimits.drawingThreads = 0;
         DrawTest::TearDown();
     }
-    std::vector<std::vector<long>> Strokes(bool filter) {
+    std::vector<std::vector<long>> Strokes(bool filter, bool index = true) {
         testLimits.hiddenLineCandidateFilter = filter;
+        testLimits.hiddenLineCandidateIndex = index;
         displayState.DisplayMode = ModeHiddenLines;
         RecordingSurface surface(1280, 960);
         viewState.PrevRho = 0;
@@ -401,6 +405,101 @@ TEST_F(CandidateFilterTest, LeavingOutFarCandidatesChangesNoStroke) {
     }
 }
 
+// Models for the comparisons below: a sphere of 30 slices, and heaps of faces of every size
+// strewn at random, overlapping each other in depth, with segments among them.
+std::vector<std::string> ComparisonModels();
+
+// The fine grid finds the same candidates in the same order as walking the cells' lists: every
+// stroke the same, on surfaces seen from several sides and on random heaps of faces.
+TEST_F(CandidateFilterTest, TheFineGridChangesNoStroke) {
+    const std::vector<std::string> models = ComparisonModels();
+    for (std::size_t m = 0; m < models.size(); ++m) {
+        LoadModel(models[m]);
+        for (auto [theta, phi] : {std::pair{20.0f, 70.0f}, {130.0f, 100.0f}, {250.0f, 30.0f}}) {
+            viewpoint.theta = theta;
+            viewpoint.phi = phi;
+            const auto walked = Strokes(true, false);
+            const auto indexed = Strokes(true, true);
+            EXPECT_GT(walked.size(), 50u);
+            EXPECT_EQ(indexed, walked) << "model " << m << " at " << theta << "/" << phi;
+        }
+    }
+}
+
+// Edges tested on several threads give the strokes of one thread, in the same order.
+TEST_F(CandidateFilterTest, EveryThreadCountDrawsTheStrokesOfOne) {
+    const std::vector<std::string> models = ComparisonModels();
+    for (std::size_t m = 0; m < models.size(); ++m) {
+        LoadModel(models[m]);
+        testLimits.drawingThreads = 1;
+        const auto one = Strokes(true);
+        EXPECT_GT(one.size(), 50u);
+        for (int threads : {2, 3, 8}) {
+            testLimits.drawingThreads = threads;
+            EXPECT_EQ(Strokes(true), one) << "model " << m << ", " << threads << " threads";
+        }
+    }
+    testLimits.drawingThreads = 0;
+}
+
+std::vector<std::string> ComparisonModels() {
+    std::vector<std::string> models;
+    {
+        // A sphere of 30 slices.
+        const int m = 30, N = 2 * m;
+        const double psi = 2 * 3.14159265358979 / N;
+        std::string text;
+        int v = 0;
+        char line[100];
+        const auto vertex = [&](double x, double y, double z) {
+            std::snprintf(line, sizeof line, "%d %f %f %f\r\n", ++v, x, y, z);
+            text += line;
+        };
+        vertex(0, 0, -1);
+        vertex(0, 0, 1);
+        for (int k = 1; k <= m - 1; ++k)
+            for (int j = 0; j < N; ++j)
+                vertex(std::sin(k * psi) * std::cos(j * psi), std::sin(k * psi) * std::sin(j * psi),
+                       std::cos(k * psi));
+        text += "Faces:\r\n";
+        const auto R = [&](int k, int j) { return std::to_string(3 + (k - 1) * N + j); };
+        for (int j = 0; j < N; ++j) text += " 2 " + R(1, j) + " " + R(1, (j + 1) % N) + ".\r\n";
+        for (int k = 1; k <= m - 2; ++k)
+            for (int j = 0; j < N; ++j)
+                text += " " + R(k, j) + " " + R(k + 1, j) + " " + R(k + 1, (j + 1) % N) + " " +
+                        R(k, (j + 1) % N) + ".\r\n";
+        for (int j = 0; j < N; ++j) text += " " + R(m - 1, j) + " 1 " + R(m - 1, (j + 1) % N) + ".\r\n";
+        models.push_back(text);
+    }
+    std::mt19937 random(5);
+    for (int heap = 0; heap < 4; ++heap) {
+        // Faces of every size strewn at random, overlapping each other in depth, and segments.
+        std::uniform_real_distribution<double> at(-1, 1), size(0.01, heap % 2 ? 0.2 : 1.2);
+        std::string text, faces;
+        int v = 0;
+        char line[100];
+        for (int f = 0; f < 300; ++f) {
+            const double cx = at(random), cy = at(random), cz = at(random), s = size(random);
+            const double ux = at(random) * s, uy = at(random) * s, uz = at(random) * s;
+            const double wx = at(random) * s, wy = at(random) * s, wz = at(random) * s;
+            const int corners = 3 + f % 3;
+            faces += " ";
+            for (int k = 0; k < corners; ++k) {
+                const double a = 6.28318530717959 * k / corners;
+                std::snprintf(line, sizeof line, "%d %f %f %f\r\n", ++v,
+                              cx + ux * std::cos(a) + wx * std::sin(a),
+                              cy + uy * std::cos(a) + wy * std::sin(a),
+                              cz + uz * std::cos(a) + wz * std::sin(a));
+                text += line;
+                faces += std::to_string(v) + (k + 1 < corners ? " " : ".\r\n");
+            }
+            if (f % 25 == 0) faces += " " + std::to_string(v) + " " + std::to_string(v / 2 + 1) + ".\r\n";
+        }
+        models.push_back(text + "Faces:\r\n" + faces);
+    }
+    return models;
+}
+
 }  // namespace
 
 namespace {
@@ -439,8 +538,13 @@ TEST_F(HiddenLineLimitsTest, MoreThanMaxTrianglesEndTheProgram) {
     } catch (const FatalError& e) {
         EXPECT_EQ(e.Text(), "Too many triangles");
     }
-    // Nothing of the drawing is left behind.
-    for (const auto& cell : screenGrid.cells) EXPECT_TRUE(cell.empty());
+    // Nothing of the drawing is left behind to change the next one.
+    try {
+        DrawLinePicture(main, surface.dc, ModeHiddenLines);
+        ADD_FAILURE() << "no FatalError the second time";
+    } catch (const FatalError& e) {
+        EXPECT_EQ(e.Text(), "Too many triangles");
+    }
 }
 
 class FaceClassificationTest : public DrawTest {};

@@ -13,6 +13,9 @@
 
 namespace {
 
+// The grid under test.
+ScreenGrid screenGrid;
+
 class ScreenGridTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -21,7 +24,7 @@ protected:
     }
     void TearDown() override {
         testLimits.gridCell = 0;
-        FreeGridCells();
+        FreeGridCells(screenGrid);
         ResetModelForTest();
     }
     // A vertex whose screen point is (x, y); returns its number.
@@ -37,8 +40,8 @@ protected:
     static void HundredSquare() {
         At(-50, -50);
         At(49, 49);
-        CreateGridCells(10, 1024);
-        SetGridRectangle();
+        CreateGridCells(screenGrid, 10, 1024);
+        SetGridRectangle(screenGrid);
     }
     HeadlessHost host;
 };
@@ -48,7 +51,7 @@ TEST_F(ScreenGridTest, TheRectangleCoversExactlyTheVerticesInUse) {
     At(49, -20);
     At(3000, 3000);
     MarkNotInUse({3});
-    SetGridRectangle();
+    SetGridRectangle(screenGrid);
     EXPECT_EQ(screenGrid.gridXMin, -50);
     EXPECT_EQ(screenGrid.gridYMin, -20);
     EXPECT_EQ(screenGrid.gridWidth, 100);
@@ -61,12 +64,12 @@ TEST_F(ScreenGridTest, ColumnsAndRowsMapTheRectangleOntoTenStrips) {
         int coordinate, index;
     };
     for (const Case& c : {Case{-50, 0}, Case{-41, 0}, Case{-40, 1}, Case{0, 5}, Case{49, 9}}) {
-        EXPECT_EQ(GridColumn(c.coordinate), c.index) << c.coordinate;
-        EXPECT_EQ(GridRow(c.coordinate), c.index) << c.coordinate;
+        EXPECT_EQ(GridColumn(screenGrid, c.coordinate), c.index) << c.coordinate;
+        EXPECT_EQ(GridRow(screenGrid, c.coordinate), c.index) << c.coordinate;
     }
-    EXPECT_EQ(GridColumnStart(1), -40);
-    EXPECT_EQ(GridRowStart(9), 40);
-    EXPECT_EQ(GridColumnStart(0), -50);
+    EXPECT_EQ(GridColumnStart(screenGrid, 1), -40);
+    EXPECT_EQ(GridRowStart(screenGrid, 9), 40);
+    EXPECT_EQ(GridColumnStart(screenGrid, 0), -50);
 }
 
 TEST_F(ScreenGridTest, ScreenTurnHasADeadBandOf250) {
@@ -82,7 +85,7 @@ TEST_F(ScreenGridTest, ATriangleInsideOneCellIsEnteredThereOnly) {
     const auto a = At(-8, 2), b = At(-2, 2), c = At(-5, 8);  // column 4, row 5
     std::vector<TriangleRecord> table(1);
     table[0].V1 = a, table[0].V2 = b, table[0].V3 = c;
-    ASSERT_EQ(FillScreenGrid(table.data(), 1), 0);
+    ASSERT_EQ(FillScreenGrid(screenGrid, table.data(), 1), 0);
     for (int col = 0; col < 10; ++col)
         for (int row = 0; row < 10; ++row)
             EXPECT_EQ(Cell(col, row).size(), (col == 4 && row == 5) ? 1u : 0u) << col << "," << row;
@@ -110,7 +113,7 @@ TEST_F(ScreenGridTest, EveryCellATriangleCoversListsIt) {
         ASSERT_GE(ScreenTurn(r.V1, r.V2, r.V3), 0);  // counter-clockwise (or too small to tell)
         table.push_back(r);
     }
-    ASSERT_EQ(FillScreenGrid(table.data(), static_cast<int>(table.size())), 0);
+    ASSERT_EQ(FillScreenGrid(screenGrid, table.data(), static_cast<int>(table.size())), 0);
     for (std::size_t i = 0; i < tris.size(); ++i) {
         const Tri& t = tris[i];
         for (int s = 1; s < 40; ++s)
@@ -119,7 +122,7 @@ TEST_F(ScreenGridTest, EveryCellATriangleCoversListsIt) {
                 const double w1 = s / 40.0, w2 = u / 40.0, w3 = 1 - w1 - w2;
                 const int x = static_cast<int>(w1 * t.x1 + w2 * t.x2 + w3 * t.x3);
                 const int y = static_cast<int>(w1 * t.y1 + w2 * t.y2 + w3 * t.y3);
-                const auto cell = Cell(GridColumn(x), GridRow(y));
+                const auto cell = Cell(GridColumn(screenGrid, x), GridRow(screenGrid, y));
                 EXPECT_NE(std::find(cell.begin(), cell.end(), static_cast<std::int32_t>(i)),
                           cell.end())
                     << "triangle " << i << " point " << x << "," << y;
@@ -146,21 +149,21 @@ TEST_F(ScreenGridTest, AFullCellGrowsBy1024WordsPast32767UpToItsLimit) {
     TriangleRecord r;
     r.V1 = At(-8, 2), r.V2 = At(-2, 2), r.V3 = At(-5, 8);
     std::vector<TriangleRecord> table(1023, r);
-    ASSERT_EQ(FillScreenGrid(table.data(), 1022), 0);
+    ASSERT_EQ(FillScreenGrid(screenGrid, table.data(), 1022), 0);
     EXPECT_EQ(screenGrid.cell(4, 5)[0], 1024);
     EXPECT_EQ(screenGrid.cell(4, 5)[1], 1024);
-    FreeGridCells();
-    CreateGridCells(10, 1024);
-    ASSERT_EQ(FillScreenGrid(table.data(), 1023), 0);
+    FreeGridCells(screenGrid);
+    CreateGridCells(screenGrid, 10, 1024);
+    ASSERT_EQ(FillScreenGrid(screenGrid, table.data(), 1023), 0);
     EXPECT_EQ(screenGrid.cell(4, 5)[0], 2048);
     EXPECT_EQ(Cell(4, 5).back(), 1022);
 
     // Triangle numbers and cell sizes go beyond 16 bits: 40000 numbers need 40960 words, and
     // the last ones are stored whole.
     table.assign(40000, r);
-    FreeGridCells();
-    CreateGridCells(10, 1024);
-    ASSERT_EQ(FillScreenGrid(table.data(), 40000), 0);
+    FreeGridCells(screenGrid);
+    CreateGridCells(screenGrid, 10, 1024);
+    ASSERT_EQ(FillScreenGrid(screenGrid, table.data(), 40000), 0);
     EXPECT_EQ(screenGrid.cell(4, 5)[0], 40960);
     EXPECT_EQ(screenGrid.cell(4, 5)[1], 40002);
     const std::vector<std::int32_t> big = Cell(4, 5);
@@ -171,14 +174,14 @@ TEST_F(ScreenGridTest, AFullCellGrowsBy1024WordsPast32767UpToItsLimit) {
 
     // At the limit: 31744 words hold 31742 numbers; the next one would need 32768 words.
     testLimits.gridCell = 32767;
-    FreeGridCells();
-    CreateGridCells(10, 1024);
-    ASSERT_EQ(FillScreenGrid(table.data(), 31742), 0);
+    FreeGridCells(screenGrid);
+    CreateGridCells(screenGrid, 10, 1024);
+    ASSERT_EQ(FillScreenGrid(screenGrid, table.data(), 31742), 0);
     EXPECT_EQ(screenGrid.cell(4, 5)[0], 31744);
-    FreeGridCells();
-    CreateGridCells(10, 1024);
+    FreeGridCells(screenGrid);
+    CreateGridCells(screenGrid, 10, 1024);
     try {
-        FillScreenGrid(table.data(), 31743);
+        FillScreenGrid(screenGrid, table.data(), 31743);
         ADD_FAILURE() << "no FatalError";
     } catch (const FatalError& e) {
         EXPECT_EQ(e.Text(), "Screen-list limit exceeded");
@@ -191,16 +194,16 @@ TEST_F(ScreenGridTest, AClampIsReportedOnlyOnceInARun) {
     // A corner beyond the rectangle, as a rounding slip would put it.
     TriangleRecord r;
     r.V1 = At(-8, 2), r.V2 = At(60, 2), r.V3 = At(-5, 8);
-    SetGridRectangle();
+    SetGridRectangle(screenGrid);
     screenGrid.gridWidth = 100;  // the rectangle of the other vertices
-    ASSERT_EQ(FillScreenGrid(&r, 1), 0);
+    ASSERT_EQ(FillScreenGrid(screenGrid, &r, 1), 0);
     ASSERT_EQ(host.messageBoxes.size(), 1u);
     EXPECT_EQ(host.messageBoxes[0].text, "Unexpected situation");
     EXPECT_EQ(host.messageBoxes[0].caption, "");
     EXPECT_EQ(host.messageBoxes[0].style, MB_OK);
     // Clamped into the last column, not lost.
     EXPECT_EQ(Cell(9, 5).size(), 1u);
-    ASSERT_EQ(FillScreenGrid(&r, 1), 0);
+    ASSERT_EQ(FillScreenGrid(screenGrid, &r, 1), 0);
     EXPECT_EQ(host.messageBoxes.size(), 1u);
 }
 

@@ -11,11 +11,7 @@
 
 namespace {
 
-struct Stroke {
-    SegmentEnd p, q;
-};
-std::vector<Stroke> strokes;
-void Record(const SegmentEnd& p, const SegmentEnd& q) { strokes.push_back({p, q}); }
+using Stroke = VisiblePiece;
 
 // One triangle (-1000,-1000), (1000,-1000), (0,1000) on the screen, counter-clockwise, its
 // corners at eye depth 2; by default its plane is ze = 2, facing the eye. A logical unit is
@@ -37,20 +33,31 @@ protected:
         triangle.V3 = At(0, 1000, 2000);
         plane = PlaneRecord{0, 0, 1, 2, 0};
         triangle.plane = &plane;
-        segmentInputs = SegmentTestInputs{};
-        segmentInputs.triangles = &triangle;
-        segmentInputs.candidates = candidates;
-        segmentInputs.eps = 0.01;
-        segmentInputs.minLength = 1;
-        segmentInputs.drawVisible = Record;
-        strokes.clear();
+        inputs.eps = 0.01;
+        inputs.minLength = 1;
+        inputs.view = viewState;
+        work.inputs = &inputs;
+        work.candidates = candidates;
+        work.visible = &strokes;
     }
     void TearDown() override {
-        FreeSegmentStack();
-        segmentInputs = SegmentTestInputs{};
+        work.Reset();
         viewState = savedView;
         ResetModelForTest();
     }
+    // The candidate records the test reads (the one triangle until a test says otherwise).
+    void UseTriangles(const std::vector<TriangleRecord>& table) { records = table; }
+    // The test on the candidate table made from the records (and planes) as they are now.
+    int TestSegment(const SegmentEnd& P, const SegmentEnd& Q, std::int32_t k) {
+        if (records.empty()) records = {triangle};
+        PrepareSegmentTriangles(records.data(), static_cast<std::int32_t>(records.size()), prepared);
+        inputs.triangles = prepared.data();
+        return ::TestSegment(work, P, Q, k);
+    }
+    int PushSegment(const SegmentEnd& e1, const SegmentEnd& e2, std::int32_t k) {
+        return ::PushSegment(work, e1, e2, k);
+    }
+    int DrainSegmentStack() { return ::DrainSegmentStack(work); }
     static std::int16_t At(int x, int y, int depth) {
         AddVertex(0, 0, 0, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
                   static_cast<std::int16_t>(depth));
@@ -61,22 +68,27 @@ protected:
                           static_cast<std::int16_t>(vertex)};
     }
     // Tests P-Q against the one triangle and works off the stack.
-    static void Test(const SegmentEnd& P, const SegmentEnd& Q) {
+    void Test(const SegmentEnd& P, const SegmentEnd& Q) {
         ASSERT_EQ(TestSegment(P, Q, 1), 0);
         ASSERT_EQ(DrainSegmentStack(), 0);
-        EXPECT_EQ(segmentStackTop, nullptr);
+        EXPECT_TRUE(work.stack.empty());
     }
     static void ExpectStroke(const Stroke& s, int px, int py, int qx, int qy) {
-        EXPECT_EQ(s.p.x, px);
-        EXPECT_EQ(s.p.y, py);
-        EXPECT_NEAR(s.q.x, qx, 1);
-        EXPECT_NEAR(s.q.y, qy, 1);
+        EXPECT_EQ(s.first.x, px);
+        EXPECT_EQ(s.first.y, py);
+        EXPECT_NEAR(s.second.x, qx, 1);
+        EXPECT_NEAR(s.second.y, qy, 1);
     }
 
     ViewState savedView;
     TriangleRecord triangle;
     PlaneRecord plane;
     std::int32_t candidates[1] = {0};
+    std::vector<TriangleRecord> records;
+    std::vector<SegmentTriangle> prepared;
+    SegmentTestInputs inputs;
+    SegmentWork work;
+    std::vector<Stroke> strokes;
 };
 
 TEST_F(SegmentTestTest, PointTurnHasADeadBandOfTwo) {
@@ -89,7 +101,7 @@ TEST_F(SegmentTestTest, WithoutCandidatesASegmentIsDrawnUnlessShorterThanAPixel)
     ASSERT_EQ(TestSegment(End(0, 0, 1), End(300, 40, 1), 0), 0);
     ASSERT_EQ(strokes.size(), 1u);
     ExpectStroke(strokes[0], 0, 0, 300, 40);
-    segmentInputs.minLength = 3;
+    inputs.minLength = 3;
     ASSERT_EQ(TestSegment(End(0, 0, 1), End(2, -2, 1), 0), 0);
     ASSERT_EQ(TestSegment(End(0, 0, 1), End(3, 0, 1), 0), 0);
     EXPECT_EQ(strokes.size(), 2u);
@@ -97,11 +109,11 @@ TEST_F(SegmentTestTest, WithoutCandidatesASegmentIsDrawnUnlessShorterThanAPixel)
 
 TEST_F(SegmentTestTest, PiecesShorterThanFiveAreDropped) {
     ASSERT_EQ(PushSegment(End(0, 0, 1), End(-2, 2, 1), 0), 0);   // Manhattan length 4
-    EXPECT_EQ(segmentStackTop, nullptr);
+    EXPECT_TRUE(work.stack.empty());
     ASSERT_EQ(PushSegment(End(0, 0, 1), End(3, -2, 1), 7), 0);   // 5
-    ASSERT_NE(segmentStackTop, nullptr);
-    EXPECT_EQ(segmentStackTop->k, 7);
-    EXPECT_EQ(segmentStackTop->second.x, 3);
+    ASSERT_EQ(work.stack.size(), 1u);
+    EXPECT_EQ(work.stack.back().k, 7);
+    EXPECT_EQ(work.stack.back().second.x, 3);
 }
 
 TEST_F(SegmentTestTest, AnEdgeOfTheTriangleIsNeverHiddenByIt) {
@@ -171,7 +183,7 @@ TEST_P(SegmentLimits, CrossingsNearAnEndLeaveNoPieceOnThatSide) {
     const LimitCase& c = GetParam();
     Test(End(c.px, -500, 3), End(c.qx, -500, 3));
     ASSERT_EQ(strokes.size(), c.pieces);
-    EXPECT_EQ(strokes[0].p.x, c.firstFromX);
+    EXPECT_EQ(strokes[0].first.x, c.firstFromX);
 }
 
 // dx = 4000 in every case; the image spans x = -750..750 at y = -500.
@@ -204,11 +216,11 @@ TEST_F(SegmentTestTest, APieceIsOnlyTestedAgainstTheCandidatesNotYetTried) {
     PlaneRecord front{0, 0, 1, 2, 0};
     table[0].plane = &front;
     std::int32_t list[2] = {0, 1};
-    segmentInputs.triangles = table.data();
-    segmentInputs.candidates = list;
+    UseTriangles(table);
+    work.candidates = list;
     ASSERT_EQ(TestSegment(End(-2000, -500, 3), End(2000, -500, 3), 2), 0);
-    ASSERT_NE(segmentStackTop, nullptr);
-    EXPECT_EQ(segmentStackTop->k, 1);
+    ASSERT_FALSE(work.stack.empty());
+    EXPECT_EQ(work.stack.back().k, 1);
     ASSERT_EQ(DrainSegmentStack(), 0);
     EXPECT_EQ(strokes.size(), 2u);
 }

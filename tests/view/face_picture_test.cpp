@@ -196,6 +196,55 @@ TEST(SortTrianglesTest, EqualKeysComeOutInTheQuicksortsOwnOrder) {
     EXPECT_EQ(order, "dbeac");
 }
 
+// The painter's quicksort as it sorted the records themselves; the sort must keep its order.
+void RecordQuicksort(TriangleRecord* a, std::int32_t n) {
+    while (n > 1) {
+        std::int32_t i = 0, j = n - 1;
+        const std::int16_t key = a[(n - 1) / 2].depthKey;
+        do {
+            while (a[i].depthKey < key) ++i;
+            while (a[j].depthKey > key) --j;
+            if (i < j) std::swap(a[i], a[j]);
+            ++i;
+            --j;
+        } while (i <= j);
+        if (i == j + 3) {
+            --i;
+            ++j;
+        }
+        if (j + 1 < n - i) {
+            if (j > 0) RecordQuicksort(a, j + 1);
+            a += i;
+            n -= i;
+        } else {
+            if (n - 1 > i) RecordQuicksort(a + i, n - i);
+            n = j + 1;
+        }
+    }
+}
+
+TEST(SortTrianglesTest, GivesTheOrderOfTheQuicksortOnTheRecordsThemselves) {
+    std::mt19937 random(11);
+    for (int n : {2, 3, 7, 100, 4000, 40000}) {
+        for (int spread : {1, 2, 5, 300, 32000}) {
+            std::vector<TriangleRecord> t(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                t[i].V1 = static_cast<std::int16_t>(i % 30000);
+                t[i].V2 = static_cast<std::int16_t>(i / 30000);
+                t[i].depthKey = static_cast<std::int16_t>(random() % spread - spread / 2);
+            }
+            std::vector<TriangleRecord> expected = t;
+            RecordQuicksort(expected.data(), n);
+            SortTriangles(t.data(), n);
+            bool same = true;
+            for (int i = 0; i < n; ++i)
+                same = same && t[i].V1 == expected[i].V1 && t[i].V2 == expected[i].V2 &&
+                       t[i].depthKey == expected[i].depthKey;
+            EXPECT_TRUE(same) << n << " " << spread;
+        }
+    }
+}
+
 TEST(SortTrianglesTest, SortsAnyTableIntoAscendingKeysKeepingEveryRecord) {
     std::mt19937 random(7);
     for (int n : {0, 1, 2, 3, 10, 1000, 5000}) {
@@ -454,6 +503,54 @@ TEST_F(FacePictureTest, SeveralTilesGiveTheSamePictureAsOne) {
     }
 }
 
+TEST_F(FacePictureTest, RunsWrittenIntoThePixelsOnEveryThreadCountAreTheOnesFillRectPaints) {
+    // The sphere of 24 slices and two overlapping squares, at two window sizes, in one and in
+    // several tiles: the runs written straight into the surface give the pixels that FillRect
+    // gives for every run.
+    const int m = 24, N = 2 * m;
+    const double psi = 2 * 3.14159265358979323846 / N;
+    std::string sphere;
+    int v = 0;
+    sphere += Vertex(++v, 0, 0, -1);
+    sphere += Vertex(++v, 0, 0, 1);
+    for (int k = 1; k <= m - 1; ++k)
+        for (int j = 0; j < N; ++j)
+            sphere += Vertex(++v, std::sin(k * psi) * std::cos(j * psi),
+                             std::sin(k * psi) * std::sin(j * psi), std::cos(k * psi));
+    sphere += "Faces:\r\n";
+    const auto R = [&](int k, int j) { return std::to_string(3 + (k - 1) * N + j); };
+    for (int j = 0; j < N; ++j) sphere += " 2 " + R(1, j) + " " + R(1, (j + 1) % N) + ".\r\n";
+    for (int k = 1; k <= m - 2; ++k)
+        for (int j = 0; j < N; ++j)
+            sphere += " " + R(k, j) + " " + R(k + 1, j) + " " + R(k + 1, (j + 1) % N) + " " +
+                      R(k, (j + 1) % N) + ".\r\n";
+    for (int j = 0; j < N; ++j) sphere += " " + R(m - 1, j) + " 1 " + R(m - 1, (j + 1) % N) + ".\r\n";
+
+    // Drawn on one thread through FillRect, then straight into the pixels on one thread and in
+    // bands on several: the same pixels every time.
+    for (const std::string& model : {sphere, TwoSquares(0.5)}) {
+        for (const std::size_t limit : {std::size_t(0), std::size_t(9000)}) {
+            LoadModel(model);
+            testLimits.hiddenFaceBuffer = limit;
+            testLimits.hiddenFaceDirectRuns = false;
+            testLimits.drawingThreads = 1;
+            ASSERT_EQ(Draw(ModeHiddenFaces), 0);
+            const auto throughFillRect = Pixels();
+            testLimits.hiddenFaceDirectRuns = true;
+            for (int threads : {1, 2, 3, 8}) {
+                testLimits.drawingThreads = threads;
+                ASSERT_EQ(Draw(ModeHiddenFaces), 0);
+                EXPECT_TRUE(Pixels() == throughFillRect) << limit << ", " << threads << " threads";
+            }
+            int shaded = 0;
+            for (std::uint32_t p : throughFillRect) shaded += IsShadePixel(p) ? 1 : 0;
+            EXPECT_GT(shaded, 1000);
+        }
+    }
+    testLimits.hiddenFaceDirectRuns = true;
+    testLimits.drawingThreads = 0;
+}
+
 // ---- titles, the painter's warning, Esc ------------------------------------------------------
 
 TEST_F(FacePictureTest, PainterShowsItsTitlesAndWarnsOnceUntilReset) {
@@ -528,7 +625,9 @@ TEST_F(FacePictureTest, EscStopsTheTriangulationOfOneLongFace) {
         SCOPED_TRACE(mode);
         LoadLookingDown(star);
         host.messageBoxes.clear();
-        escapePoll.count = 1;   // the per-face test does not look at the queue
+        // The per-face test counts 31 and does not look at the queue; the triangulation's first
+        // check (after 4096 orientation tests) does.
+        escapePoll.count = 30;
         host.Key(VK_ESCAPE);
         const int result = Draw(mode);
         if (mode != ModeHiddenLines) {

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "tests/view/triangulate_reference.h"
 
 namespace {
 
@@ -182,3 +186,215 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CoverCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// ---- the ear search through the grid against today's triangulation --------------------------
+
+namespace reference_check {
+
+// Integer points with an orientation like the screen's: a dead band of `band` around 0 on the
+// doubled area, which the grid's exact products must never contradict.
+struct GridOrient {
+    std::vector<PolygonPoint> points;
+    std::int64_t band = 250;
+    int sense = 1;  // -1: the orientation of the mirror image, as DXF export asks for it
+    long calls = 0;
+    int operator()(std::int16_t u, std::int16_t v, std::int16_t w) {
+        ++calls;
+        const PolygonPoint a = points[u], b = points[v], c = points[w];
+        const std::int64_t d = static_cast<std::int64_t>(b.x - a.x) * (c.y - a.y) -
+                               static_cast<std::int64_t>(b.y - a.y) * (c.x - a.x);
+        const int t = d > band ? 1 : (d < -band ? -1 : 0);
+        return sense * t;
+    }
+    PolygonPoint Point(std::int16_t v) const {
+        return PolygonPoint{points[v].x, sense * points[v].y};
+    }
+};
+
+struct Outcome {
+    std::int16_t count = 0;
+    std::vector<std::int16_t> polygon, triangles;
+    bool operator==(const Outcome&) const = default;
+};
+
+enum class Way { Reference, Walk, Grid };
+
+Outcome Triangulated(GridOrient& orient, std::vector<std::int16_t> polygon, Way way) {
+    Outcome out;
+    const auto n = static_cast<std::int16_t>(polygon.size());
+    out.triangles.assign(3 * static_cast<std::size_t>(n > 2 ? n - 2 : 1), -7);
+    const auto point = [&orient](std::int16_t v) { return orient.Point(v); };
+    if (way == Way::Reference) {
+        out.count = reference::ReferenceTriangulate(polygon.data(), n, out.triangles.data(), orient);
+    } else if (way == Way::Walk) {
+        out.count = Triangulate(polygon.data(), n, out.triangles.data(), orient);
+    } else {
+        out.count = Triangulate(polygon.data(), n, out.triangles.data(), orient, point);
+    }
+    out.polygon = polygon;
+    return out;
+}
+
+// A star of n corners (n even) around (cx, cy): tips at radius R, notches at radius r.
+std::vector<PolygonPoint> Star(int n, double R, double r, double cx = 0, double cy = 0) {
+    std::vector<PolygonPoint> pts;
+    for (int k = 0; k < n; ++k) {
+        const double a = 2 * 3.14159265358979323846 * k / n, rad = k % 2 ? r : R;
+        pts.push_back({static_cast<std::int32_t>(std::lround(cx + rad * std::cos(a))),
+                       static_cast<std::int32_t>(std::lround(cy + rad * std::sin(a)))});
+    }
+    return pts;
+}
+
+// A polygon whose corners are points[1..]: the vertex numbers in order, optionally reversed.
+std::vector<std::int16_t> Numbers(std::size_t n, bool reversed = false) {
+    std::vector<std::int16_t> v;
+    for (std::size_t i = 1; i <= n; ++i) v.push_back(static_cast<std::int16_t>(i));
+    if (reversed) std::reverse(v.begin(), v.end());
+    return v;
+}
+
+struct Lcg {
+    std::uint64_t s;
+    std::uint32_t Next() {
+        s = s * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<std::uint32_t>(s >> 33);
+    }
+    int Range(int lo, int hi) { return lo + static_cast<int>(Next() % static_cast<std::uint32_t>(hi - lo + 1)); }
+};
+
+struct Case {
+    std::string name;
+    std::vector<PolygonPoint> points;  // points[0] unused
+    std::vector<std::int16_t> polygon;
+};
+
+// Random and adversarial polygons: star-shaped and wild random ones, combs, collinear runs,
+// repeated points, holes joined by bridges (their two ends repeated), mirror images, and spans
+// beyond the grid's reach.
+std::vector<Case> Cases() {
+    std::vector<Case> cases;
+    Lcg rng{12345};
+    const auto add = [&](std::string name, std::vector<PolygonPoint> pts, std::vector<std::int16_t> poly) {
+        pts.insert(pts.begin(), PolygonPoint{});
+        cases.push_back({std::move(name), std::move(pts), std::move(poly)});
+    };
+    for (int k = 0; k < 60; ++k) {
+        // Star-shaped: random radii around a centre, some of them equal (collinear runs).
+        const int n = rng.Range(4, 400);
+        std::vector<PolygonPoint> pts;
+        const int scale = k % 3 == 0 ? 40 : 16000;
+        for (int i = 0; i < n; ++i) {
+            const double a = 2 * 3.14159265358979323846 * i / n;
+            const double rad = (k % 4 == 1 && i % 5 < 3) ? scale : rng.Range(scale / 8, scale);
+            pts.push_back({static_cast<std::int32_t>(std::lround(rad * std::cos(a))),
+                           static_cast<std::int32_t>(std::lround(rad * std::sin(a)))});
+        }
+        add("starshaped" + std::to_string(k), pts, Numbers(pts.size(), k % 5 == 4));
+    }
+    for (int k = 0; k < 40; ++k) {
+        // Wild: random points in a box, self-intersecting, often repeated.
+        const int n = rng.Range(4, 200), side = k % 2 ? 30 : 30000;
+        std::vector<PolygonPoint> pts;
+        for (int i = 0; i < n; ++i) pts.push_back({rng.Range(-side / 2, side / 2), rng.Range(-side / 2, side / 2)});
+        add("random" + std::to_string(k), pts, Numbers(pts.size()));
+    }
+    for (int n : {8, 64, 1000, 4000}) add("star" + std::to_string(n), Star(n, 15000, 6000), Numbers(n));
+    add("reversedStar", Star(500, 15000, 6000), Numbers(500, true));
+    add("thinStar", Star(3000, 16000, 15900), Numbers(3000));
+    {
+        // A square of many collinear corners on every side.
+        std::vector<PolygonPoint> pts;
+        for (int i = 0; i < 100; ++i) pts.push_back({i * 100, 0});
+        for (int i = 0; i < 100; ++i) pts.push_back({10000, i * 100});
+        for (int i = 0; i < 100; ++i) pts.push_back({10000 - i * 100, 10000});
+        for (int i = 0; i < 100; ++i) pts.push_back({0, 10000 - i * 100});
+        add("collinearSquare", pts, Numbers(pts.size()));
+        // The same with a notch, so that it is not convex.
+        pts[250] = {5000, 5000};
+        add("collinearNotched", pts, Numbers(pts.size()));
+    }
+    {
+        // A comb of 100 teeth.
+        std::vector<PolygonPoint> pts{{0, 0}, {20000, 0}};
+        for (int t = 99; t >= 0; --t) {
+            pts.push_back({t * 200 + 200, 3000});
+            pts.push_back({t * 200 + 100, 3000});
+            pts.push_back({t * 200 + 100, 500});
+            pts.push_back({t * 200, 500});
+        }
+        add("comb", pts, Numbers(pts.size()));
+    }
+    for (int holes : {1, 3, 12}) {
+        // A disc of 200 corners with holes, each joined to the outline by a bridge walked there
+        // and back: the bridge's two ends occur twice.
+        std::vector<PolygonPoint> pts = Star(200, 15000, 15000);
+        std::vector<std::int16_t> poly = Numbers(200);
+        for (int h = 0; h < holes; ++h) {
+            const double a = 2 * 3.14159265358979323846 * h / holes;
+            const double cx = 9000 * std::cos(a), cy = 9000 * std::sin(a);
+            std::vector<PolygonPoint> hole = Star(24, 2000, 1200, cx, cy);
+            const auto first = static_cast<std::int16_t>(pts.size() + 1);
+            pts.insert(pts.end(), hole.begin(), hole.end());
+            const auto at = static_cast<std::int16_t>(1 + (h * 200) / holes);
+            const auto pos = std::find(poly.begin(), poly.end(), at) - poly.begin();
+            std::vector<std::int16_t> walk{first};
+            for (int i = 23; i >= 1; --i) walk.push_back(static_cast<std::int16_t>(first + i));
+            walk.push_back(first);
+            walk.push_back(at);
+            poly.insert(poly.begin() + pos + 1, walk.begin(), walk.end());
+        }
+        add("holes" + std::to_string(holes), pts, poly);
+    }
+    {
+        // Every corner twice in a row, and the whole outline walked twice.
+        std::vector<PolygonPoint> pts = Star(120, 9000, 4000);
+        std::vector<std::int16_t> twice;
+        for (std::int16_t v : Numbers(120)) twice.insert(twice.end(), {v, v});
+        add("doubledCorners", pts, twice);
+        std::vector<std::int16_t> round = Numbers(120);
+        round.insert(round.end(), round.begin(), round.end());
+        add("twoRounds", pts, round);
+    }
+    // Spans beyond 32767: the grid is not used, the walk gives the answer.
+    add("wideStar", Star(300, 30000, 12000), Numbers(300));
+    return cases;
+}
+
+class TriangulateAgainstReference : public ::testing::TestWithParam<int> {};
+
+TEST_P(TriangulateAgainstReference, SameTrianglesSameOrderSamePolygonLeft) {
+    const int smallFrom = GetParam();  // 0: the program's threshold
+    const std::int16_t savedFrom = testLimits.triangulateIndexFrom;
+    if (smallFrom != 0) testLimits.triangulateIndexFrom = static_cast<std::int16_t>(smallFrom);
+    for (const Case& c : Cases()) {
+        for (const std::int64_t band : {std::int64_t{250}, std::int64_t{0}}) {
+            for (const int sense : {1, -1}) {
+                GridOrient orient{c.points, band, sense};
+                const Outcome expected = Triangulated(orient, c.polygon, Way::Reference);
+                const Outcome walked = Triangulated(orient, c.polygon, Way::Walk);
+                const Outcome searched = Triangulated(orient, c.polygon, Way::Grid);
+                EXPECT_EQ(walked, expected) << c.name << " band " << band << " sense " << sense;
+                EXPECT_EQ(searched, expected) << c.name << " band " << band << " sense " << sense;
+            }
+        }
+    }
+    testLimits.triangulateIndexFrom = savedFrom;
+}
+
+INSTANTIATE_TEST_SUITE_P(Thresholds, TriangulateAgainstReference, ::testing::Values(0, 4));
+
+TEST(TriangulateGrid, AskFarFewerQuestionsOnALongStar) {
+    // The point of the grid: a star of 4000 corners asks the orientation a small fraction of
+    // what the walk asks, for the same triangles.
+    std::vector<PolygonPoint> pts = Star(4000, 15000, 6000);
+    pts.insert(pts.begin(), PolygonPoint{});
+    GridOrient walk{pts}, grid{pts};
+    const Outcome a = Triangulated(walk, Numbers(4000), Way::Walk);
+    const Outcome b = Triangulated(grid, Numbers(4000), Way::Grid);
+    EXPECT_EQ(a, b);
+    EXPECT_GT(a.count, 0);
+    EXPECT_LT(grid.calls * 50, walk.calls);
+}
+
+}  // namespace reference_check

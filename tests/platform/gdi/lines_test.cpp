@@ -1,5 +1,7 @@
 // Lines and ROP2 modes: what the reversible markers and rubber bands rely on.
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "tests/support/gdi.h"
 
@@ -32,6 +34,36 @@ TEST(GdiLines, LineToLeavesOutItsLastPixelAndTouchesOnePixelPerStep) {
         ASSERT_TRUE(GetCurrentPositionEx(c.dc, &pos));
         EXPECT_EQ(pos.x, s.b.x);
         EXPECT_EQ(pos.y, s.b.y);
+    }
+}
+
+// Each step takes the pixel nearest the ideal line across the major axis, halves rounded up:
+// minor = minor0 + floor((2 i delta + n) / 2n) at step i of n. Random lines, many starting or
+// ending off the surface, against that rule pixel by pixel.
+TEST(GdiLines, EveryStepTakesTheNearestPixelHalvesRoundedUp) {
+    std::srand(3);
+    const auto floorDiv = [](long long a, long long b) {
+        long long q = a / b;
+        if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+        return q;
+    };
+    for (int k = 0; k < 400; ++k) {
+        const POINT a{std::rand() % 200 - 60, std::rand() % 160 - 50};
+        const POINT b{std::rand() % 200 - 60, std::rand() % 160 - 50};
+        Canvas c(80, 60);
+        MoveTo(c.dc, a.x, a.y);
+        LineTo(c.dc, b.x, b.y);
+        std::vector<std::uint32_t> expected(80 * 60, 0x00FFFFFF);
+        const long long dx = b.x - a.x, dy = b.y - a.y;
+        const long long n = std::max(std::llabs(dx), std::llabs(dy));
+        const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+        for (long long i = 0; i < n; ++i) {
+            const long long major = (xMajor ? a.x : a.y) + ((xMajor ? dx : dy) < 0 ? -i : i);
+            const long long minor = (xMajor ? a.y : a.x) + floorDiv(2 * i * (xMajor ? dy : dx) + n, 2 * n);
+            const long long x = xMajor ? major : minor, y = xMajor ? minor : major;
+            if (x >= 0 && y >= 0 && x < 80 && y < 60) expected[static_cast<std::size_t>(y * 80 + x)] = 0;
+        }
+        EXPECT_TRUE(c.fb.pixels == expected) << a.x << "," << a.y << " -> " << b.x << "," << b.y;
     }
 }
 

@@ -1,4 +1,6 @@
 // Polygons, rectangles, ellipses and fills.
+#include <cstdlib>
+
 #include "tests/support/gdi.h"
 
 namespace {
@@ -56,6 +58,25 @@ TEST(GdiShapes, PolygonFillCoversTheExpectedPixels) {
     EXPECT_EQ(c.fb.At(19, 14), 0u);
     EXPECT_EQ(c.fb.At(20, 14), 0xFFFFFFu);
     EXPECT_EQ(c.fb.At(19, 15), 0xFFFFFFu);
+}
+
+TEST(GdiShapes, RandomPolygonsFillThePixelsWhoseCentresAreInside) {
+    // Steep and shallow edges, corners beyond the surface, up to a dozen corners crossing each
+    // other: the fill steps its crossings from row to row and must land on every one.
+    std::srand(17);
+    for (int k = 0; k < 300; ++k) {
+        const int corners = 3 + k % 10;
+        std::vector<POINT> poly;
+        for (int i = 0; i < corners; ++i) poly.push_back({std::rand() % 140 - 40, std::rand() % 110 - 30});
+        Canvas c(64, 48);
+        SelectObject(c.dc, GetStockObject(NULL_PEN));
+        SelectObject(c.dc, GetStockObject(BLACK_BRUSH));
+        ASSERT_TRUE(Polygon(c.dc, poly.data(), corners));
+        int mismatches = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) mismatches += (c.fb.At(x, y) == 0) != CentreInside(poly, x, y);
+        EXPECT_EQ(mismatches, 0) << "polygon " << k;
+    }
 }
 
 TEST(GdiShapes, WindingModeFillsTheStarCentre) {
