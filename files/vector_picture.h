@@ -39,6 +39,10 @@ struct VectorPicture {
     std::vector<FilledPolygon> polygons;
     std::vector<PlotStroke> strokes;
     double penWidth = 14;                      // plotter units: 0.35 mm
+    // The outline each polygon gets in its own colour, closing the hairline seams a renderer's
+    // antialiasing leaves between neighbouring triangles: about one pixel of the size the
+    // picture is meant to be seen at.
+    double seamWidth = 1;
 };
 
 // Consecutive strokes joined where one ends where the next begins: each path is a polyline.

@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "shell/mouse.h"
 #include "shell/shell_state.h"
+#include "shell/vector_export.h"
 #include "ui/display_modes.h"
 #include "ui/window_chrome.h"
 #include "view/drawing_objects.h"
@@ -21,6 +22,7 @@
 void ResetProgramState() {
     // Open outputs are closed while the window system that made them still exists.
     ResetPlotRequests();
+    ResetVectorExports();
     ResetWindowSystem();
     ForgetDrawingObjects();
     ResetModel();
