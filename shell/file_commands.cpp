@@ -201,14 +201,19 @@ void ExportMeshCommand(MeshFile kind) {
     // What the other program will not find in the file.
     std::string notes;
     if (report.leftOut > 0) {
-        notes += std::to_string(report.leftOut) +
-                 " line segments or single vertices were left out: STL holds triangles only.";
+        notes += report.leftOut == 1 ? "1 line segment or single vertex was"
+                                     : std::to_string(report.leftOut) +
+                                           " line segments or single vertices were";
+        notes += " left out: STL holds triangles only.";
     }
     if (report.incompleteFaces > 0) {
         if (!notes.empty()) notes += '\n';
-        notes += std::to_string(report.incompleteFaces) +
-                 " faces could not be cut into triangles completely: part of them is missing "
-                 "from " + target + ".";
+        notes += report.incompleteFaces == 1
+                     ? "1 face"
+                     : std::to_string(report.incompleteFaces) + " faces";
+        notes += " could not be cut into triangles completely: part of " +
+                 std::string(report.incompleteFaces == 1 ? "it" : "them") +
+                 " is missing from " + target + ".";
     }
     if (!notes.empty())
         MessageBox(shellState.MainWindow, notes, ProgramTitle, MB_OK | MB_ICONINFORMATION);

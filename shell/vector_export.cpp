@@ -34,9 +34,10 @@ void SetShownArea(HWND window, HDC surface, VectorPicture& picture) {
     picture.high = {static_cast<int>(std::ceil(x1)), static_cast<int>(std::ceil(y1))};
     if (picture.high.x <= picture.low.x) picture.high.x = picture.low.x + 1;
     if (picture.high.y <= picture.low.y) picture.high.y = picture.low.y + 1;
-    // Seams closed at the window's own size: one of its pixels in plotter units.
+    // Seams closed at the window's own size: a pixel and a half of it in plotter units, so
+    // that a pixel a diagonal seam crosses is covered whole.
     if (client.right > client.left)
-        picture.seamWidth = std::max(1.0, (x1 - x0) / (client.right - client.left));
+        picture.seamWidth = std::max(1.0, 1.5 * (x1 - x0) / (client.right - client.left));
 }
 
 // The painter's triangles as filled polygons on the page; corners in plotter units as the
