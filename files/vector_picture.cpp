@@ -139,6 +139,9 @@ std::string PdfBytes(const VectorPicture& picture, PaperSize paper, VectorReport
     cairo_scale(cr, scale, -scale);
     cairo_translate(cr, -(picture.low.x + width / 2), -(picture.low.y + height / 2));
 
+    // Only the area shows, as in the SVG: a zoomed picture's strokes reach beyond it.
+    cairo_rectangle(cr, picture.low.x, picture.low.y, width, height);
+    cairo_clip(cr);
     if (picture.background) {
         SetColour(cr, *picture.background);
         cairo_rectangle(cr, picture.low.x, picture.low.y, width, height);

@@ -11,7 +11,8 @@
 //
 // SVG: the area shown at its plotter size (40 units a millimetre), y turned downwards. PDF: one
 // page of A4 or Letter (the locale's paper size), the area fitted isotropically into six sevenths
-// of it and centred, as the printed page is, the pen width scaled along.
+// of it and centred, as the printed page is, the pen width scaled along. Both show the area
+// only: what lies beyond it is cut off.
 #pragma once
 
 #include <cstdint>

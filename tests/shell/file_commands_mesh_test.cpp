@@ -3,6 +3,8 @@
 // over the mesh file, and a file that fails leaving everything as it was.
 #include "tests/support/scenario.h"
 
+#include <algorithm>
+
 #include "shell/file_commands.h"
 #include "shell/shell_state.h"
 #include "shell/unsaved_changes.h"

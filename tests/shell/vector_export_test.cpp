@@ -3,6 +3,7 @@
 // faces asking first, the object files written at once, and what goes wrong said.
 #include "tests/support/scenario.h"
 
+#include <cstdio>
 #include <set>
 
 #include "files/mesh_import.h"
