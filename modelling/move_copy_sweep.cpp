@@ -87,23 +87,27 @@ void CopySelection() {
     }
     std::sort(map.begin(), map.end());
 
-    // Faces appended here are visited too; their vertices are all new, so none is copied.
+    // Faces appended here are visited too; their vertices are all new, so none is copied. Only a
+    // face that is copied takes room: RoomForCopies counted exactly these.
+    std::vector<std::int16_t> copy;
     for (int f = 0; f < nFaces; ++f) {
         if (FaceDeleted(f)) continue;
-        const int n = faceVertexList[faceTable[f]];
-        ReserveFaces(owner, static_cast<std::int64_t>(nFaces) + 1);
-        ReserveListEntries(owner, n + 1);
-        const std::int32_t at = NextFreeListIndex();
         const std::int32_t s = faceTable[f];
+        const int n = faceVertexList[s];
+        copy.assign(static_cast<std::size_t>(n), 0);
         bool complete = true;
         for (int i = 1; i <= n && complete; ++i) {
             const int e = faceVertexList[s + i];
             const std::int16_t w = MapVertex(map, std::abs(e));
             complete = w != 0;
-            faceVertexList[at + i] = static_cast<std::int16_t>(e < 0 ? -w : w);
+            copy[i - 1] = static_cast<std::int16_t>(e < 0 ? -w : w);
         }
         if (!complete) continue;
+        ReserveFaces(owner, static_cast<std::int64_t>(nFaces) + 1);
+        ReserveListEntries(owner, n + 1);
+        const std::int32_t at = NextFreeListIndex();
         faceVertexList[at] = static_cast<std::int16_t>(n);
+        std::copy(copy.begin(), copy.end(), faceVertexList.begin() + at + 1);
         faceTable[nFaces] = at;
         ++nFaces;
     }
@@ -120,7 +124,11 @@ void SweepFace(const float d[3]) {
         return;
     }
     const int n = faceVertexList[faceTable[f]];
-    if (!RoomForConstruction(n, static_cast<std::int64_t>(n) + 1)) return;
+    // The top and a wall along every visible edge: a hole's bridge (a hidden edge) gets none.
+    int walls = 0;
+    for (int i = 1; i <= n; ++i)
+        if (faceVertexList[faceTable[f] + i] >= 0) ++walls;
+    if (!RoomForConstruction(n, static_cast<std::int64_t>(walls) + 1)) return;
     std::vector<std::int16_t> b(static_cast<std::size_t>(n) + 1);
     const auto readBase = [&] {
         const std::int32_t s = faceTable[f];
@@ -149,7 +157,7 @@ void SweepFace(const float d[3]) {
                   VertexNotInUse, VertexNotInUse, VertexNotInUse);
     }
 
-    ReserveFaces(owner, static_cast<std::int64_t>(F0) + n + 1);
+    ReserveFaces(owner, static_cast<std::int64_t>(F0) + walls + 1);
     ReserveListEntries(owner, 6 * static_cast<std::int64_t>(n) + 1);
     const std::int32_t top = NextFreeListIndex();
 

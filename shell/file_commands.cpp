@@ -115,7 +115,6 @@ bool ReadChosenFile(int command, const std::string& previousName,
     if (ok) {
         viewState.ForceRecompute = 1;
         SetDisplayMode(ModeWireFrame);
-        EnableCommand(CmdHiddenFaces, true);
         ResetShownDrawTimes();
         gridBox.dx = gridBox.dy = gridBox.dz = 0;
         if (command == CmdOpen) {
@@ -144,7 +143,7 @@ bool ReadChosenFile(int command, const std::string& previousName,
 
     SetArrowCursor();
     EraseAxisMarks();
-    viewState.NormalView = 1;
+    LeaveZoomedView();
     mouseState.SquarePending = false;
     mouseState.TrianglePending = false;
     InvalidateMainWindow();
@@ -250,6 +249,7 @@ void NewCommand(LPARAM lParam) {
         DisableModelCommands();
     }
     SetDisplayMode(ModeGridBox);
+    LeaveZoomedView();
     if (newModel) {
         shellState.currentDataFile.clear();
         MarkModelSaved();

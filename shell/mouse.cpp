@@ -305,8 +305,6 @@ void StartPlacing(LPARAM lParam) {
     mouseState.GroundX = x0;
     mouseState.GroundY = y0;
     mouseState.Height = 0;
-    // Each placement starts showing its height afresh, whatever the last one ended at.
-    mouseState.LastHeight = 1e9;
     mouseState.StalkStart = LogicalPoint(ProjectPoint(x0, y0, 0));
     mouseState.StalkEnd = mouseState.StalkStart;
     mouseState.GridDragActive = true;
@@ -490,9 +488,7 @@ void Zoom(int flag) {
         SetStatusTitle("Press F3 to restore normal view");
     } else {
         RestoreTitle();
-        EnableCommand(CmdHiddenFaces, true);
-        EnableCommand(CmdHiddenLines, true);
-        viewState.NormalView = 1;
+        LeaveZoomedView();
     }
     mouseState.BoxSelect = true;
     SetArrowClassCursor();
@@ -500,6 +496,12 @@ void Zoom(int flag) {
 }
 
 void ZoomRestore() { Zoom(0); }
+
+void LeaveZoomedView() {
+    EnableCommand(CmdHiddenFaces, true);
+    EnableCommand(CmdHiddenLines, true);
+    viewState.NormalView = 1;
+}
 
 void ZoomInCommand() {
     if (!viewState.NormalView) return;

@@ -58,6 +58,9 @@ void DeleteMarkerBitmap();
 // View | Zoom in arms the zoom rectangle; F3 (Zoom restore) puts the normal view back.
 void ZoomInCommand();
 void ZoomRestore();
+// The normal view again, whatever ended the zoom (Zoom restore, Open, Import, New): the display
+// modes the zoom grayed come back.
+void LeaveZoomedView();
 // Edit | Box select arms the selecting rectangle.
 void BoxSelectCommand();
 // Show x, y, z, nr (`which` 0..3): the value written at every selected vertex.

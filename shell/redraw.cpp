@@ -82,7 +82,7 @@ void DrawingFailed(const std::string& text) {
     }
     displayState.LastAction = DisplayModeOf(displayState.DisplayMode).drawnAction;
     viewState.PrevRho = 0;
-    viewState.NormalView = 1;
+    LeaveZoomedView();
     // The plot outputs of the abandoned drawing are closed, not left open for the next one.
     if (HpglOutputOpen() || PrinterOutputOpen()) EndPlotOutputs();
     plotRequests.HpglPending = 0;

@@ -84,6 +84,19 @@ TEST_F(UnifyTest, CoincidingVerticesOfDifferentGroupsAreKeptAndReported) {
     EXPECT_EQ(Record(1), (std::vector<std::int16_t>{1, 2}));
 }
 
+TEST_F(UnifyTest, TwoCoincidingVerticesOfDifferentGroupsAloneAreNotMerged) {
+    Load("1 2 3 4\n2 2 3 4\nFaces:\n");
+    SetGroups({1, 2}, 2);
+    Command(CmdUnify);
+    ASSERT_EQ(host->messageBoxes.size(), 2u);
+    ExpectInformation(0, "Number of unifications: 0");
+    ExpectInformation(1,
+                      "There would be more unifications if you removed group information "
+                      "(using Edit | Ungroup)");
+    EXPECT_EQ(nVertexSlots, 3);
+    EXPECT_EQ(Groups(), (std::vector<int>{1, 2}));
+}
+
 TEST_F(UnifyTest, ToleranceIsPerCoordinateAndStrict) {
     struct Case {
         const char* second;

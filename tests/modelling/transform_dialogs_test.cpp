@@ -13,6 +13,7 @@
 #include "shell/recovery.h"
 #include "tests/support/scenario.h"
 #include "tests/support/transforms.h"
+#include "ui/window_chrome.h"
 
 namespace {
 
@@ -409,6 +410,190 @@ TEST_F(TransformDialogTest, ConstructionsBeyondTheLimitsAreRefusedAndChangeNothi
         EXPECT_EQ(Entries(0), (Ints{1, 2, 3, 4}));
         EXPECT_EQ(std::vector<float>(vertexTable.x.begin(), vertexTable.x.begin() + vertices), x);
     }
+}
+
+// A construction that makes exactly as many faces as the face table has room for is carried
+// out; one face more and it is refused before anything changes. Only the faces a construction
+// really makes count: a copy takes room only for the faces whose vertices are all selected, and
+// a swept face gets no wall along a hole's bridge.
+TEST_F(TransformDialogTest, ConstructionsUpToTheFaceLimitAreCarriedOut) {
+    struct Case {
+        const char* name;
+        int command;
+        const char* dialog;
+        std::function<void(Driver&)> answer;
+        bool holedFace;   // the selection is a square with a square hole instead of a triangle
+    };
+    const Case cases[] = {
+        {"copy of a triangle", CmdMoveCopySweep, "MoveBox",
+         [](Driver& d) {
+             d.Type(IdMoveDx, "3");
+             d.Click(IdCopyMode);
+             d.Ok();
+         },
+         false},
+        {"swept triangle", CmdMoveCopySweep, "MoveBox",
+         [](Driver& d) {
+             d.Type(IdMoveDz, "1");
+             d.Click(IdSweepMode);
+             d.Ok();
+         },
+         false},
+        {"swept face with a hole", CmdMoveCopySweep, "MoveBox",
+         [](Driver& d) {
+             d.Type(IdMoveDz, "1");
+             d.Click(IdSweepMode);
+             d.Ok();
+         },
+         true},
+        {"rotated copies", CmdRotateRevSurf, "RotateBox",
+         [](Driver& d) {
+             d.Click(IdRotateCopy);
+             d.Type(IdRotateSteps, "4");
+             d.Ok();
+         },
+         false},
+        {"revolution surface", CmdRotateRevSurf, "RotateBox",
+         [](Driver& d) {
+             d.Click(IdRotateSweep);
+             d.Type(IdRotateSteps, "4");
+             d.Type(IdRotateAngle, "360");
+             d.Ok();
+         },
+         false},
+    };
+    // The selected face (face 0) and the axis 8 -> 9 in its plane; `fill` faces of the unselected
+    // segment 8 - 9 bring the face table near its limit.
+    const auto build = [this](bool holedFace, int fill) {
+        ClearModel(0);
+        DeselectAll(nullptr);
+        if (holedFace) {
+            for (const auto& [x, y] : {std::pair{0, 0}, {4, 0}, {4, 4}, {0, 4}, {1, 1}, {3, 1},
+                                       {3, 3}, {1, 3}})
+                AddVertex(x, y, 0, 0, 0, 0);
+            AppendFaceForTest({1, 2, 3, -7, 6, 5, 8, 7, -3, 4});
+        } else {
+            for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {0, 1}, {5, 5}, {6, 5}, {5, 6},
+                                       {6, 6}, {0, 0}})
+                AddVertex(x, y, 0, 0, 0, 0);
+            AppendFaceForTest({1, 2, 3});
+        }
+        AddVertex(0, 9, 0, 0, 0, 0);
+        AddVertex(1, 9, 0, 0, 0, 0);
+        for (int k = 0; k < fill; ++k) AppendFaceForTest({9, 10});
+        for (int v = 1; v <= (holedFace ? 8 : 3); ++v)
+            AddToPointList(PointList, static_cast<std::int16_t>(v));
+        Marks(9, 10);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // How many faces the construction makes, on a small model.
+        build(c.holedFace, 0);
+        Handle(c.dialog, c.answer);
+        Command(c.command);
+        ASSERT_EQ(LastResult(), 1);
+        const int made = nFaces - 1;
+        ASSERT_GT(made, 0);
+        if (c.holedFace) {
+            EXPECT_EQ(made, 9) << "the top and eight walls";
+        }
+
+        host->messageBoxes.clear();
+        build(c.holedFace, 32767 - 1 - made);
+        Handle(c.dialog, c.answer);
+        Command(c.command);
+        EXPECT_FALSE(FatalErrorOccurred());
+        EXPECT_TRUE(host->messageBoxes.empty());
+        EXPECT_EQ(nFaces, 32767);
+
+        build(c.holedFace, 32767 - made);
+        const int vertices = nVertexSlots, faces = nFaces;
+        Handle(c.dialog, c.answer);
+        Command(c.command);
+        EXPECT_FALSE(FatalErrorOccurred());
+        ASSERT_EQ(host->messageBoxes.size(), 1u);
+        EXPECT_EQ(host->messageBoxes[0].text, "Too many faces");
+        EXPECT_EQ(nFaces, faces);
+        EXPECT_EQ(nVertexSlots, vertices);
+        host->messageBoxes.clear();
+    }
+}
+
+// A copy on a full face table copies vertices that make no face: nothing to refuse.
+TEST_F(TransformDialogTest, CopyOfVerticesWithoutAFaceWorksOnAFullFaceTable) {
+    SelectedSquare();
+    AddVertex(0, 5, 0, 0, 0, 0);
+    AddVertex(1, 5, 0, 0, 0, 0);
+    for (int k = 0; k < 32766; ++k) AppendFaceForTest({5, 6});
+    ASSERT_EQ(nFaces, 32767);
+    DeselectAll(nullptr);
+    AddToPointList(PointList, 1);
+    Handle("MoveBox", [](Driver& d) {
+        d.Type(IdMoveDx, "1");
+        d.Click(IdCopyMode);
+        d.Ok();
+    });
+    Command(CmdMoveCopySweep);
+    EXPECT_FALSE(FatalErrorOccurred());
+    EXPECT_TRUE(host->messageBoxes.empty());
+    ASSERT_EQ(nVertexSlots, 8);
+    EXPECT_EQ(vertexTable.x[7], 1.0f);   // the copy of vertex 1, moved by dx
+    EXPECT_EQ(vertexTable.x[1], 0.0f);
+    EXPECT_EQ(nFaces, 32767);
+}
+
+// Transforms that leave the coordinates as they are still count as a change: the snapshot is
+// taken (Undo is offered), and Stretch takes the marks off. A move by -90 degrees is a rotation
+// like any other.
+TEST_F(TransformDialogTest, IdentityMovesAndStretchesAndANegativeRotation) {
+    const auto square = [this] {
+        ClearModel(0);
+        DeselectAll(nullptr);
+        SelectedSquare();
+        AddVertex(0, 5, 0, 0, 0, 0);
+        AddVertex(1, 5, 0, 0, 0, 0);
+        Marks(5, 6);
+        EnableUndo(false);
+    };
+    const auto xs = [] {
+        return std::vector<float>(vertexTable.x.begin(), vertexTable.x.begin() + 7);
+    };
+
+    square();
+    const std::vector<float> before = xs();
+    Handle("MoveBox", [](Driver& d) {
+        d.Click(IdMoveMode);
+        d.Ok();   // the offsets start at 0, 0, 0
+    });
+    Command(CmdMoveCopySweep);
+    EXPECT_EQ(LastResult(), 1);
+    EXPECT_EQ(xs(), before);
+    EXPECT_FALSE(Grayed(CmdUndo)) << "the snapshot was taken";
+
+    square();
+    Handle("StretchBox", [](Driver& d) { d.Ok(); });   // 100 % on every axis, no mirror
+    Command(CmdStretchMirror);
+    EXPECT_EQ(LastResult(), 1);
+    EXPECT_EQ(xs(), before);
+    EXPECT_FALSE(axisMarks.SquareMarkSet);
+    EXPECT_FALSE(axisMarks.TriangleMarkSet);
+    EXPECT_FALSE(Grayed(CmdUndo));
+
+    square();
+    Handle("RotateBox", [](Driver& d) {
+        d.Click(IdRotateMove);
+        d.Type(IdRotateAngle, "-90");
+        d.Type(IdRotateSteps, "1");
+        d.Ok();
+    });
+    Command(CmdRotateRevSurf);
+    EXPECT_EQ(LastResult(), 1);
+    EXPECT_TRUE(host->messageBoxes.empty());
+    EXPECT_EQ(nVertexSlots, 7);
+    // About the x axis through (0, 5, 0) by -90 degrees: (0, 0, 0) goes to (0, 5, 5) or
+    // (0, 5, -5), off the plane z = 0.
+    EXPECT_NEAR(vertexTable.y[1], 5, 1e-4);
+    EXPECT_NEAR(std::fabs(vertexTable.z[1]), 5, 1e-4);
 }
 
 }  // namespace

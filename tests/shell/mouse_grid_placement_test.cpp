@@ -77,6 +77,37 @@ TEST_F(GridPlacementTest, DraggingUpwardsPlacesAVertexAtTheSnappedHeight) {
     EXPECT_EQ(Differences(placed), 0);
 }
 
+// The height last shown is forgotten only by a vertex pick, not by a new placement: after a
+// vertex placed at z = 2, a new one dragged straight to z = 2 writes no title.
+TEST_F(GridPlacementTest, AHeightAlreadyShownIsNotWrittenAgainByTheNextPlacement) {
+    const auto place = [this](double x, double y, int z) {
+        const POINT ground = PixelOf(x, y, 0);
+        host->MouseDown(ground.x, ground.y);
+        const POINT top = PixelOf(x, y, z + 0.1);
+        host->MouseMove(top.x, top.y);
+        host->MouseUp(top.x, top.y);
+        Run();
+    };
+    const auto shown = [this](const std::string& title) {
+        int n = 0;
+        for (const std::string& t : host->titleChanges) n += t == title;
+        return n;
+    };
+    place(2, 1, 2);
+    ASSERT_EQ(nVertexSlots, 5);
+    ASSERT_EQ(shown("z = 2.00"), 1);
+    place(3, 1, 2);
+    ASSERT_EQ(nVertexSlots, 6);
+    EXPECT_EQ(vertexTable.z[5], 2.0f);
+    EXPECT_EQ(shown("z = 2.00"), 1);
+
+    // A pick in between makes the next placement show its height again.
+    RightClickVertex(1);
+    place(1, 1, 2);
+    ASSERT_EQ(nVertexSlots, 7);
+    EXPECT_EQ(shown("z = 2.00"), 2);
+}
+
 TEST_F(GridPlacementTest, NoVertexWhereOneAlreadyIs) {
     // Vertex 2 sits at (4, 0, 0): pressing there and releasing at once adds nothing and leaves
     // no stalk behind.

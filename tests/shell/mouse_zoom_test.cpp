@@ -6,6 +6,8 @@
 #include "ui/window_chrome.h"
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -153,6 +155,51 @@ TEST_F(ZoomTest, ShowVerticesDotsTheVerticesThatAreNotSelected) {
         } else {
             EXPECT_EQ(centre, 0x0000FFu) << v;
         }
+    }
+}
+
+// Whatever ends a zoom gives back both display modes the zoom grayed: Open, Import, New (and
+// Zoom restore, above), so Hidden lines can be chosen again and draws.
+TEST_F(ZoomTest, OpenImportAndNewAfterAZoomGiveBackTheHiddenModes) {
+    const std::string cube = WriteFile("cube.dat", CubeText);
+    const std::string more = WriteFile("more.dat", "1 5 5 5\n2 6 5 5\n3 5 6 5\nFaces:\n1 2 3.\n");
+    struct Case {
+        const char* name;
+        std::function<void()> endZoom;
+        bool model;   // a model is left to draw in hidden lines (New leaves an empty grid box)
+    };
+    const Case cases[] = {
+        {"Open", [&] { Open(cube); }, true},
+        {"Import", [&] { Open(more, CmdImport); }, true},
+        {"New",
+         [&] {
+             host->messageBoxAnswers.push_front(IDNO);   // the changed model is not saved
+             host->OnDialog("NEWBOX", [](HeadlessHost::DialogDriver& d) { d.Ok(); });
+             Command(CmdNew);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenText(CubeText);
+        Command(CmdHiddenLines);
+        Command(CmdZoomIn);
+        Drag(POINT{400, 420}, POINT{560, 330});
+        ASSERT_EQ(viewState.NormalView, 0);
+        ASSERT_TRUE(Grayed(CmdHiddenLines));
+        ASSERT_TRUE(Grayed(CmdHiddenFaces));
+
+        c.endZoom();
+        EXPECT_EQ(viewState.NormalView, 1);
+        EXPECT_FALSE(Grayed(CmdHiddenLines));
+        EXPECT_FALSE(Grayed(CmdHiddenFaces));
+        if (!c.model) continue;
+        const int drawnBefore = host->presentCount;
+        Command(CmdHiddenLines);
+        EXPECT_EQ(displayState.DisplayMode, ModeHiddenLines);
+        EXPECT_TRUE(Checked(CmdHiddenLines));
+        EXPECT_GT(host->presentCount, drawnBefore);
+        EXPECT_GT(InkedPixels(), 0);
     }
 }
 
