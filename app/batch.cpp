@@ -120,8 +120,13 @@ public:
             Complain("cannot write the PNG file " + options_.png);
             return Finish(1);
         }
-        if (!options_.hpgl.empty() && !ExportHpgl()) return Finish(1);
+        if (!ExportPictures()) return Finish(1);
+        if (!options_.hpgl.empty() && !hpglWritten_ && !ExportHpgl()) return Finish(1);
         if (!options_.dxf.empty() && !ExportDxf()) return Finish(1);
+        if (!options_.stl.empty() && !ExportObject(CmdExportStl, options_.stl, ".stl"))
+            return Finish(1);
+        if (!options_.obj.empty() && !ExportObject(CmdExportObj, options_.obj, ".obj"))
+            return Finish(1);
         if (!options_.save.empty() && !Save()) return Finish(1);
         return Finish(FatalErrorOccurred() ? 1 : 0);
     }
@@ -185,6 +190,10 @@ private:
         const std::size_t shown = host_.messageBoxes.size();
         host_.AnswerFileDialog(options_.hpgl);
         Command(CmdExportHpgl);
+        return HpglWritten(shown);
+    }
+
+    bool HpglWritten(std::size_t shown) {
         const std::string written = AddDefaultExtension(options_.hpgl, ".PLT");
         std::error_code error;
         if (FatalErrorOccurred() || ShownSince(shown, "Cannot open HP-GL file") ||
@@ -192,7 +201,59 @@ private:
             Complain("cannot write the HP-GL file " + written);
             return false;
         }
+        hpglWritten_ = true;
         return true;
+    }
+
+    // Whether the file `name` (with `extension` when it has none) was written since message
+    // `shown`; complains when not.
+    bool Written(std::size_t shown, const std::string& name, const char* extension,
+                 const std::string& what) {
+        const std::string written = AddDefaultExtension(name, extension);
+        std::error_code error;
+        if (FatalErrorOccurred() || ShownSince(shown, "Cannot write file") ||
+            ShownSince(shown, "The picture was not drawn") ||
+            !std::filesystem::exists(written, error)) {
+            Complain("cannot write the " + what + " file " + written);
+            return false;
+        }
+        return true;
+    }
+
+    // SVG and PDF of the picture, and HP-GL when it is the same line picture, from one drawing:
+    // the commands are all given before the redraw that carries them out.
+    bool ExportPictures() {
+        if (options_.svg.empty() && options_.pdf.empty()) return true;
+        const std::size_t shown = host_.messageBoxes.size();
+        const std::int16_t mode = displayState.DisplayMode;
+        if (!options_.svg.empty()) {
+            host_.AnswerFileDialog(options_.svg);
+            host_.Command(CmdExportSvg);
+        }
+        if (!options_.pdf.empty()) {
+            host_.AnswerFileDialog(options_.pdf);
+            host_.Command(CmdExportPdf);
+        }
+        // The painter's picture (also the one offered for hidden faces) is no line picture:
+        // the HP-GL file then needs a drawing of its own.
+        const bool hpglToo = !options_.hpgl.empty() && !IsShadedMode(mode);
+        if (hpglToo) {
+            host_.AnswerFileDialog(options_.hpgl);
+            host_.Command(CmdExportHpgl);
+        }
+        Settle();
+        bool ok = true;
+        if (!options_.svg.empty()) ok = Written(shown, options_.svg, ".svg", "SVG") && ok;
+        if (!options_.pdf.empty()) ok = Written(shown, options_.pdf, ".pdf", "PDF") && ok;
+        if (hpglToo) ok = HpglWritten(shown) && ok;
+        return ok;
+    }
+
+    bool ExportObject(int command, const std::string& name, const char* extension) {
+        const std::size_t shown = host_.messageBoxes.size();
+        host_.AnswerFileDialog(name);
+        Command(command);
+        return Written(shown, name, extension, command == CmdExportStl ? "STL" : "OBJ");
     }
 
     bool ExportDxf() {
@@ -226,6 +287,7 @@ private:
     const BatchOptions& options_;
     std::ostream& err_;
     BatchHost host_;
+    bool hpglWritten_ = false;
 };
 
 }  // namespace
@@ -236,10 +298,13 @@ std::string UsageText() {
     return "Usage: tesmo [FILE.dat]\n"
            "       tesmo --batch FILE.dat [--import MORE.dat] [--mode MODE] [--size WxH]\n"
            "             [--view RHO,THETA,PHI] [--png OUT.png] [--hpgl OUT.plt]\n"
-           "             [--dxf OUT.dxf] [--save OUT.dat]\n"
+           "             [--dxf OUT.dxf] [--svg OUT.svg] [--pdf OUT.pdf] [--stl OUT.stl]\n"
+           "             [--obj OUT.obj] [--save OUT.dat]\n"
            "       tesmo --help | --version\n"
            "\n"
            "Without --batch, tesmo starts the desktop program, opening FILE.dat if given.\n"
+           "FILE and MORE may also be STL, OBJ, OFF or PLY files (told by their extension, in\n"
+           "any case): their triangles are merged into the polygon faces they form.\n"
            "\n"
            "Batch mode opens FILE.dat without a display, as a user would with File | Open, and\n"
            "writes the requested outputs:\n"
@@ -251,7 +316,17 @@ std::string UsageText() {
            "  --png OUT.png       the picture of the main window\n"
            "  --hpgl OUT.plt      the line picture as an HP-GL plot file (File | Export HPGL)\n"
            "  --dxf OUT.dxf       the object as a DXF file (File | Export DXF)\n"
+           "  --svg OUT.svg       the picture as SVG: the line picture's strokes (joined into\n"
+           "                      paths), or the painter's filled triangles; hidden-faces\n"
+           "                      exports the painter's picture (File | Export SVG)\n"
+           "  --pdf OUT.pdf       the same picture as one PDF page, A4 or Letter by the locale\n"
+           "                      (File | Export PDF)\n"
+           "  --stl OUT.stl       the object as binary STL, faces cut into triangles\n"
+           "                      (File | Export STL)\n"
+           "  --obj OUT.obj       the object as OBJ with its polygon faces (File | Export OBJ)\n"
            "  --save OUT.dat      the object as a 3D data file (File | Save as)\n"
+           "A name without an extension gets the one shown (.PLT, .svg, .pdf, .stl, .obj, .DAT);\n"
+           "the DXF file is written under the name exactly as given.\n"
            "Messages the program shows are printed to standard error as \"caption: text\".\n"
            "Exit status: 0 success, 1 failure (file not read or written, fatal error),\n"
            "2 bad command line.\n";
@@ -294,8 +369,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             haveFile = true;
             continue;
         }
-        static const std::set<std::string> known = {"--import", "--mode", "--size", "--view",
-                                                    "--png", "--hpgl", "--dxf", "--save"};
+        static const std::set<std::string> known = {
+            "--import", "--mode", "--size", "--view", "--png", "--hpgl", "--dxf",
+            "--svg",    "--pdf",  "--stl",  "--obj",  "--save"};
         if (known.count(a) == 0) return error("unknown option " + a);
         if (i + 1 >= args.size()) return error(a + " needs a value");
         const std::string& v = args[++i];
@@ -319,6 +395,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             o.hpgl = v;
         } else if (a == "--dxf") {
             o.dxf = v;
+        } else if (a == "--svg") {
+            o.svg = v;
+        } else if (a == "--pdf") {
+            o.pdf = v;
+        } else if (a == "--stl") {
+            o.stl = v;
+        } else if (a == "--obj") {
+            o.obj = v;
         } else if (a == "--save") {
             o.save = v;
         }

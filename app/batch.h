@@ -20,6 +20,7 @@ struct BatchOptions {
     bool viewGiven = false;
     float rho = 0, theta = 0, phi = 0;
     std::string png, hpgl, dxf, save;
+    std::string svg, pdf, stl, obj;   // the exchange outputs (File | Export)
 };
 
 // What the command line asks for.

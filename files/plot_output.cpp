@@ -9,10 +9,18 @@
 #include "view/viewing.h"
 
 PlotRequests plotRequests;
+StrokeRecord strokeRecord;
 
 namespace {
 
 std::FILE* hpglStream = nullptr;
+
+// The stroke record while a drawing fills it, and where the pen is in plotter units.
+struct StrokeSink {
+    bool open = false;
+    PlotPoint pen;
+};
+StrokeSink strokeSink;
 
 struct PrinterOutput {
     HDC dc = nullptr;
@@ -101,6 +109,11 @@ void PlotTo(bool down, HDC surface, std::int16_t x, std::int16_t y) {
         else
             MoveTo(printer.dc, x, y);
     }
+    if (strokeSink.open) {
+        const PlotPoint to{ToPlotterUnits(x), ToPlotterUnits(y)};
+        if (down) strokeRecord.strokes.push_back({strokeSink.pen, to});
+        strokeSink.pen = to;
+    }
 }
 
 void PlotEdge(HDC surface, int a, int b) {
@@ -115,6 +128,11 @@ void PlotEdge(HDC surface, int a, int b) {
 void BeginPlotOutputs(HWND owner) {
     if (plotRequests.HpglPending != 0 && hpglStream == nullptr) OpenHpglFile(owner);
     if (plotRequests.PrintPending != 0 && printer.dc == nullptr) OpenPrinterPage(owner);
+    if (plotRequests.StrokesPending != 0 && !strokeSink.open) {
+        strokeRecord = StrokeRecord{};
+        // The plotter's pen starts at its origin, as "IN;" puts it there.
+        strokeSink = StrokeSink{true, PlotPoint{0, 0}};
+    }
 }
 
 void EndPlotOutputs() {
@@ -123,12 +141,17 @@ void EndPlotOutputs() {
     hpglStream = nullptr;
     plotRequests.PrintPending = 0;
     ClosePrinterPage();
+    plotRequests.StrokesPending = 0;
+    if (strokeSink.open) strokeRecord.recorded = true;
+    strokeSink = StrokeSink{};
 }
 
 void ResetPlotRequests() {
     EndPlotOutputs();
     plotRequests = PlotRequests{};
+    strokeRecord = StrokeRecord{};
 }
 
 bool HpglOutputOpen() { return hpglStream != nullptr; }
 bool PrinterOutputOpen() { return printer.dc != nullptr; }
+bool StrokeRecordOpen() { return strokeSink.open; }

@@ -89,7 +89,9 @@ std::string SvgText(const VectorPicture& picture, VectorReport& report) {
     if (!picture.polygons.empty()) {
         // A hair of outline in the polygon's own colour closes the seams a renderer's
         // antialiasing would leave between neighbouring triangles.
-        text += "<g stroke-width=\"1\" stroke-linejoin=\"round\">\n";
+        char seam[64];
+        std::snprintf(seam, sizeof seam, "%g", picture.seamWidth);
+        text += "<g stroke-width=\"" + std::string(seam) + "\" stroke-linejoin=\"round\">\n";
         for (const FilledPolygon& polygon : picture.polygons) {
             text += "<polygon points=\"";
             for (std::size_t i = 0; i < polygon.corners.size(); ++i) {
@@ -137,13 +139,16 @@ std::string PdfBytes(const VectorPicture& picture, PaperSize paper, VectorReport
     cairo_scale(cr, scale, -scale);
     cairo_translate(cr, -(picture.low.x + width / 2), -(picture.low.y + height / 2));
 
+    // Only the area shows, as in the SVG: a zoomed picture's strokes reach beyond it.
+    cairo_rectangle(cr, picture.low.x, picture.low.y, width, height);
+    cairo_clip(cr);
     if (picture.background) {
         SetColour(cr, *picture.background);
         cairo_rectangle(cr, picture.low.x, picture.low.y, width, height);
         cairo_fill(cr);
     }
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_width(cr, 1);
+    cairo_set_line_width(cr, picture.seamWidth);
     for (const FilledPolygon& polygon : picture.polygons) {
         if (polygon.corners.empty()) continue;
         cairo_move_to(cr, polygon.corners[0].x, polygon.corners[0].y);

@@ -11,7 +11,8 @@
 //
 // SVG: the area shown at its plotter size (40 units a millimetre), y turned downwards. PDF: one
 // page of A4 or Letter (the locale's paper size), the area fitted isotropically into six sevenths
-// of it and centred, as the printed page is, the pen width scaled along.
+// of it and centred, as the printed page is, the pen width scaled along. Both show the area
+// only: what lies beyond it is cut off.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +40,10 @@ struct VectorPicture {
     std::vector<FilledPolygon> polygons;
     std::vector<PlotStroke> strokes;
     double penWidth = 14;                      // plotter units: 0.35 mm
+    // The outline each polygon gets in its own colour, closing the hairline seams a renderer's
+    // antialiasing leaves between neighbouring triangles: about one pixel of the size the
+    // picture is meant to be seen at.
+    double seamWidth = 1;
 };
 
 // Consecutive strokes joined where one ends where the next begins: each path is a polyline.

@@ -60,6 +60,10 @@ constexpr CommandRow Commands[] = {
     {CmdSaveAs, R::Nothing, U::Unchanged, false, Call<SaveAsCommand>},
     {CmdExportHpgl, R::Nothing, U::Unchanged, false, Call<ExportHpglCommand>},
     {CmdExportDxf, R::Nothing, U::Unchanged, false, Call<ExportDxfCommand>},
+    {CmdExportSvg, R::Nothing, U::Unchanged, false, Call<ExportSvgCommand>},
+    {CmdExportPdf, R::Nothing, U::Unchanged, false, Call<ExportPdfCommand>},
+    {CmdExportStl, R::Nothing, U::Unchanged, false, Call<ExportStlCommand>},
+    {CmdExportObj, R::Nothing, U::Unchanged, false, Call<ExportObjCommand>},
     {CmdPrint, R::Nothing, U::Unchanged, false, Call<PrintCommand>},
     {CmdExit, R::Nothing, U::Unchanged, false, ExitWork},
     // Edit

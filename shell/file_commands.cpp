@@ -6,6 +6,9 @@
 #include "files/data_file.h"
 #include "files/dxf_file.h"
 #include "files/file_names.h"
+#include "files/mesh_export.h"
+#include "files/mesh_import.h"
+#include "files/mesh_reader.h"
 #include "files/plot_output.h"
 #include "model/fatal_error.h"
 #include "model/model_store.h"
@@ -18,6 +21,7 @@
 #include "shell/recovery.h"
 #include "shell/shell_state.h"
 #include "shell/unsaved_changes.h"
+#include "shell/vector_export.h"
 #include "ui/command_ids.h"
 #include "ui/display_modes.h"
 #include "ui/window_chrome.h"
@@ -27,6 +31,14 @@
 namespace {
 
 constexpr const char* DataFileFilter = "3D data (*.dat)|*.dat||";
+// Open and Import read the mesh formats of other programs too (files/mesh_import.h).
+constexpr const char* OpenFileFilter =
+    "3D data (*.dat)|*.dat|Mesh files (*.stl *.obj *.off *.ply)|*.stl;*.obj;*.off;*.ply|"
+    "All files (*)|*||";
+constexpr const char* SvgFileFilter = "SVG picture (*.svg)|*.svg||";
+constexpr const char* PdfFileFilter = "PDF document (*.pdf)|*.pdf||";
+constexpr const char* StlFileFilter = "STL mesh (*.stl)|*.stl||";
+constexpr const char* ObjFileFilter = "Wavefront OBJ (*.obj)|*.obj||";
 constexpr const char* HpglFileFilter = "HP-GL image (*.plt)|*.plt||";
 constexpr const char* DxfFileFilter = "(AutoCAD) (*.dxf)|*.dxf||";
 
@@ -65,20 +77,38 @@ bool ReadChosenFile(int command, const std::string& previousName,
     SetNameBuffer(shellState.FileName, AddDefaultExtension(shellState.FileName, ".DAT"));
     const std::int16_t previousAction = displayState.LastAction;
     displayState.LastAction = command == CmdImport ? ActionImported : ActionOpened;
-    ClearPointList(PointList);
+    // A mesh file is read and checked whole before the model is touched, so one that fails
+    // leaves everything as it was (see ReadMeshChosenFile); a data file is read as it goes.
+    const bool mesh = MeshFormatOf(shellState.FileName) != MeshFormat::None;
+    if (!mesh) ClearPointList(PointList);
     SetCursor(LoadCursor(nullptr, IDC_WAIT));
 
-    // Whether the read succeeds or not, the view starts from the default angles, and a new
-    // object earns the painter's warning again.
-    viewpoint.theta = 20.0f;
-    viewpoint.phi = 70.0f;
-    PainterWarned = 0;
+    // Whether a data file's read succeeds or not, the view starts from the default angles, and
+    // a new object earns the painter's warning again (the mesh reader does this on success).
+    if (!mesh) {
+        viewpoint.theta = 20.0f;
+        viewpoint.phi = 70.0f;
+        PainterWarned = 0;
+    }
     bool ok = false;
     try {
-        ok = LoadDataFile(shellState.MainWindow, shellState.FileName, displayState.LastAction,
-                          viewpoint.rho) == 0;
+        if (mesh) {
+            ok = LoadMeshFile(shellState.MainWindow, shellState.FileName, displayState.LastAction,
+                              viewpoint.rho) == 0;
+        } else {
+            ok = LoadDataFile(shellState.MainWindow, shellState.FileName,
+                              displayState.LastAction, viewpoint.rho) == 0;
+        }
     } catch (const FatalError& e) {
         ReportFatalError(e.Text());
+        return false;
+    }
+    if (mesh && !ok) {
+        displayState.LastAction = previousAction;
+        SetNameBuffer(shellState.FileName, previousName);
+        SetNameBuffer(shellState.FileTitle, previousTitle);
+        SetArrowCursor();
+        shellState.lastReadSucceeded = false;
         return false;
     }
 
@@ -88,7 +118,9 @@ bool ReadChosenFile(int command, const std::string& previousName,
         ResetShownDrawTimes();
         gridBox.dx = gridBox.dy = gridBox.dz = 0;
         if (command == CmdOpen) {
-            shellState.currentDataFile = shellState.FileName;
+            // A mesh file is no data file: Save asks for one (proposing NAME.dat) rather than
+            // write the model's text over the STL, OBJ, OFF or PLY file.
+            shellState.currentDataFile = mesh ? std::string() : std::string(shellState.FileName);
             MarkModelSaved();
         }
     } else {
@@ -123,6 +155,67 @@ bool ReadChosenFile(int command, const std::string& previousName,
 // overwrite question may have been answered No, or the write may have failed).
 void WriteAndNote(const std::string& target) {
     if (WriteDataFile(target)) MarkModelSaved();
+}
+
+// The name of a file to export to: the save dialog proposing the last title with `extension`,
+// which a name without one gets, then the question before overwriting. Empty when the user
+// cancelled or declined.
+std::string ChooseExportFile(const char* filterPattern, const char* extension) {
+    SetNameBuffer(shellState.ExportFileName, ReplaceExtension(shellState.FileTitle, extension));
+    if (!ChooseFile(FileDialog::Save, filterPattern, shellState.ExportFileName)) return "";
+    const std::string target = AddDefaultExtension(shellState.ExportFileName, extension);
+    if (!ConfirmOverwrite(target)) return "";
+    return target;
+}
+
+void ExportPictureCommand(VectorFormat format) {
+    if (displayState.DisplayMode == ModeHiddenFaces &&
+        MessageBox(shellState.MainWindow,
+                   "Hidden faces is a raster picture: it has no lines or polygons to export.\n"
+                   "Export the painter's algorithm picture of the same view instead?",
+                   "Export", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    const bool svg = format == VectorFormat::Svg;
+    const std::string target = ChooseExportFile(svg ? SvgFileFilter : PdfFileFilter,
+                                                svg ? ".svg" : ".pdf");
+    if (!target.empty()) RequestVectorExport(target, format);
+}
+
+enum class MeshFile { Stl, Obj };
+
+void ExportMeshCommand(MeshFile kind) {
+    const bool stl = kind == MeshFile::Stl;
+    const std::string target = ChooseExportFile(stl ? StlFileFilter : ObjFileFilter,
+                                                stl ? ".stl" : ".obj");
+    if (target.empty()) return;
+    HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    MeshExportReport report;
+    const bool written = stl ? WriteStlFile(target, report) : WriteObjFile(target, report);
+    SetCursor(previous);
+    if (!written) {
+        MessageBox(shellState.MainWindow, "Cannot write file " + target, "Error",
+                   MB_OK | MB_ICONSTOP);
+        return;
+    }
+    // What the other program will not find in the file.
+    std::string notes;
+    if (report.leftOut > 0) {
+        notes += report.leftOut == 1 ? "1 line segment or single vertex was"
+                                     : std::to_string(report.leftOut) +
+                                           " line segments or single vertices were";
+        notes += " left out: STL holds triangles only.";
+    }
+    if (report.incompleteFaces > 0) {
+        if (!notes.empty()) notes += '\n';
+        notes += report.incompleteFaces == 1
+                     ? "1 face"
+                     : std::to_string(report.incompleteFaces) + " faces";
+        notes += " could not be cut into triangles completely: part of " +
+                 std::string(report.incompleteFaces == 1 ? "it" : "them") +
+                 " is missing from " + target + ".";
+    }
+    if (!notes.empty())
+        MessageBox(shellState.MainWindow, notes, ProgramTitle, MB_OK | MB_ICONINFORMATION);
 }
 
 // The name the question about unsaved changes calls the model by.
@@ -175,7 +268,7 @@ void OpenCommand(int command) {
     SetNameBuffer(shellState.FileName, ReplaceExtension(shellState.FileTitle, ".dat"));
     const std::string proposedName = shellState.FileName;
     const std::string previousTitle = shellState.FileTitle;
-    if (!ChooseFile(FileDialog::Open, DataFileFilter, shellState.FileName)) return;
+    if (!ChooseFile(FileDialog::Open, OpenFileFilter, shellState.FileName)) return;
     ReadChosenFile(command, proposedName, previousTitle);
 }
 
@@ -258,3 +351,8 @@ void PrintCommand() {
     plotRequests.documentName = shellState.FileTitle;
     InvalidateMainWindow();
 }
+
+void ExportSvgCommand() { ExportPictureCommand(VectorFormat::Svg); }
+void ExportPdfCommand() { ExportPictureCommand(VectorFormat::Pdf); }
+void ExportStlCommand() { ExportMeshCommand(MeshFile::Stl); }
+void ExportObjCommand() { ExportMeshCommand(MeshFile::Obj); }

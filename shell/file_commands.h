@@ -1,8 +1,10 @@
-// The File menu: New, Open, Import object, Save, Save as, Export HPGL, Export DXF, Print, and the
-// question that protects unsaved work before a command throws the model away.
+// The File menu: New, Open, Import object, Save, Save as, the Export submenu (HPGL, DXF, SVG,
+// PDF, STL, OBJ), Print, and the question that protects unsaved work before a command throws
+// the model away.
 //
-// Open and Import read a data file (files/data_file.h) and start the view afresh; Save and Save
-// as write it; Export HPGL and Print only note a request (files/plot_output.h) that the next line
+// Open and Import read a data file (files/data_file.h) or, chosen by the extension, an STL, OBJ,
+// OFF or PLY file (files/mesh_import.h), and start the view afresh; Save and Save as write the
+// data file; Export HPGL and Print only note a request (files/plot_output.h) that the next line
 // drawing carries out; Export DXF writes at once (files/dxf_file.h).
 #pragma once
 
@@ -27,6 +29,14 @@ void SaveAsCommand();
 void ExportHpglCommand();
 void ExportDxfCommand();
 void PrintCommand();
+// File | Export | SVG and PDF: the picture of the display mode as vector graphics, written by
+// the next redraw (shell/vector_export.h). In Hidden faces, a raster picture, the user is asked
+// whether to export the painter's picture instead.
+void ExportSvgCommand();
+void ExportPdfCommand();
+// File | Export | STL and OBJ: the object, written at once (files/mesh_export.h).
+void ExportStlCommand();
+void ExportObjCommand();
 
 // Asked before a command throws the model away: "Save changes to NAME?". True when the command
 // may go on: nothing unsaved, the user chose No, or chose Yes and the model was saved. Batch mode

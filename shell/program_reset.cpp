@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "shell/mouse.h"
 #include "shell/shell_state.h"
+#include "shell/vector_export.h"
 #include "ui/display_modes.h"
 #include "ui/window_chrome.h"
 #include "view/drawing_objects.h"
@@ -23,6 +24,7 @@ void ResetProgramState() {
     // Open outputs are closed, and the drawing objects deleted, while the window system that
     // made them still exists.
     ResetPlotRequests();
+    ResetVectorExports();
     DeleteDrawingObjects();
     ResetWindowSystem();
     ForgetDrawingObjects();

@@ -12,6 +12,7 @@
 #include "shell/mouse.h"
 #include "shell/shell_state.h"
 #include "shell/unsaved_changes.h"
+#include "shell/vector_export.h"
 #include "ui/display_modes.h"
 #include "ui/window_chrome.h"
 #include "view/draw_picture.h"
@@ -141,7 +142,9 @@ void Redraw() {
     slot = static_cast<std::int32_t>(GetTickCount());
 
     if (displayState.DisplayMode == ModeGridBox || nVertexSlots > 1) {
-        if (!DrawModePicture(window, surface.dc)) return;
+        const bool drawn = DrawModePicture(window, surface.dc);
+        FinishVectorExports(window, surface.dc, drawn);
+        if (!drawn) return;
         ReturnToWireFrameAfterEscape();
     }
     NoteFirstPictureDrawn();

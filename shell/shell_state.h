@@ -5,7 +5,8 @@
 // The other kinds of state have their own homes: the model tables (model/), the display mode and
 // last action (ui/display_modes.h), the title and menu (ui/window_chrome.h), the view
 // (view/viewing.h), the mouse gestures (shell/mouse.h), the plot requests
-// (files/plot_output.h). ResetProgramState (shell/program_reset.h) resets every one of them.
+// (files/plot_output.h), the picture exports (shell/vector_export.h). ResetProgramState
+// (shell/program_reset.h) resets every one of them.
 #pragma once
 
 #include <cstddef>

@@ -30,6 +30,10 @@ enum CommandId : int {
     CmdProblemSize = 1024,
     CmdPrint = 1025,
     CmdShowVertices = 1026,
+    CmdExportSvg = 1027,
+    CmdExportPdf = 1028,
+    CmdExportStl = 1029,
+    CmdExportObj = 1030,
 
     CmdNew = 4001,
     CmdInsertFace = 4003,

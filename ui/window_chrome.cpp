@@ -18,8 +18,9 @@ void SetItemEnabled(HMENU menu, int command, bool enable) {
 }
 
 // The commands that need a model to work on.
-constexpr int ModelCommands[] = {CmdSave, CmdImport, CmdSaveAs, CmdExportHpgl, CmdPrint,
-                                 CmdExportDxf};
+constexpr int ModelCommands[] = {CmdSave,      CmdImport,    CmdSaveAs,    CmdExportHpgl,
+                                 CmdPrint,     CmdExportDxf, CmdExportSvg, CmdExportPdf,
+                                 CmdExportStl, CmdExportObj};
 
 }  // namespace
 

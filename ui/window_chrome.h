@@ -31,8 +31,8 @@ void SetStatusTitle(std::string_view text);
 void EnableUndo(bool enable);
 // Checks `command` (one of CmdHiddenFaces..CmdGridBox) and unchecks the other four.
 void CheckDisplayMode(int command);
-// Grays Undo and the six commands that need a model (Save, Save as, Import, Export HPGL,
-// Export DXF, Print).
+// Grays Undo and the commands that need a model (Save, Save as, Import, Print and the six
+// exports: HPGL, DXF, SVG, PDF, STL, OBJ).
 void DisableModelCommands();
 void EnableModelCommands();
 // Enables Select all, Deselect all, Move/Copy/Sweep and Stretch/Mirror.

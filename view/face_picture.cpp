@@ -15,6 +15,7 @@
 #include "view/drawing_objects.h"
 #include "view/escape_poll.h"
 #include "view/hidden_faces.h"
+#include "view/painter_capture.h"
 #include "view/screen_turn.h"
 #include "view/triangulate.h"
 #include "view/viewing.h"
@@ -123,12 +124,36 @@ void ShadeTriangles(std::vector<TriangleRecord>& triangles, std::int32_t T) {
     }
 }
 
+// An armed capture starts recording this drawing (on the blue background every face picture
+// is painted on). Returns whether it was armed.
+bool TakePainterCapture() {
+    if (!painterCapture.armed) return false;
+    painterCapture = PainterCapture{};
+    painterCapture.taken = true;
+    painterCapture.background = ShadeColour(0);
+    return true;
+}
+
+// The triangle as the painter paints it, for an armed capture.
+PaintedTriangle AsPainted(const TriangleRecord& triangle) {
+    PaintedTriangle painted;
+    const std::int16_t corners[3] = {triangle.V1, triangle.V2, triangle.V3};
+    for (int i = 0; i < 3; ++i) {
+        painted.x[i] = vertexTable.info[corners[i]].screenX;
+        painted.y[i] = vertexTable.info[corners[i]].screenY;
+    }
+    painted.rgb = ShadeColour(triangle.plane != nullptr ? triangle.plane->shade : 0);
+    return painted;
+}
+
 void PaintersAlgorithm(HWND owner, HDC surface, std::vector<TriangleRecord>& triangles,
                        std::int32_t T) {
     SetStatusTitle("Painter's algorithm");
     SetStatusTitle(EscapeHint);
     SortTriangles(triangles.data(), T);
 
+    const bool capturing = TakePainterCapture();
+    if (capturing) painterCapture.triangles.reserve(static_cast<std::size_t>(T));
     // FillTriangle for each triangle, with the pen chosen once and a brush only when the shade
     // changes: the same polygons with the same brushes, and the DC as it was afterwards.
     bool complete = true;
@@ -152,6 +177,7 @@ void PaintersAlgorithm(HWND owner, HDC surface, std::vector<TriangleRecord>& tri
         const POINT corners[3] = {{p1.screenX, p1.screenY}, {p2.screenX, p2.screenY},
                                   {p3.screenX, p3.screenY}};
         Polygon(surface, corners, 3);
+        if (capturing) painterCapture.triangles.push_back(AsPainted(triangle));
     }
     if (selected != nullptr && previousBrush != nullptr) SelectObject(surface, previousBrush);
     if (previousPen != nullptr) SelectObject(surface, previousPen);
@@ -377,10 +403,13 @@ void FillTriangle(HDC surface, const TriangleRecord& triangle) {
 }
 
 int DrawFacePicture(HWND owner, HDC surface, int displayMode) {
-    if (surface == nullptr || nFaces <= 0) return 0;
+    if (surface == nullptr) return 0;
     const TableSizes sizes = CountFacesTurnedToViewer();
     // Nothing turns towards the viewer: the blue background is the picture.
-    if (sizes.triangles == 0) return 0;
+    if (sizes.triangles == 0) {
+        if (displayMode == ModePainter) TakePainterCapture();
+        return 0;
+    }
     FaceTables tables = AllocateFaceTables(sizes);
     const std::int32_t T = TriangulateFaces(tables, sizes);
     if (escapePoll.escaped) return 1;   // Esc during the triangulation abandons the picture

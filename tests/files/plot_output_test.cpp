@@ -97,6 +97,37 @@ TEST_F(PlotOutputTest, WireFrameExportWritesTheExactHpglBytes) {
     EXPECT_FALSE(std::filesystem::exists(base + ".PLT"));
 }
 
+// The stroke record of the vector pictures: every pen-down move of the HP-GL file, from where
+// the pen was, in the same plotter units; only for the drawing it was asked for.
+TEST_F(PlotOutputTest, StrokeRecordHoldsTheStrokesOfTheHpglFile) {
+    MakeSmallModel();
+    plotRequests.StrokesPending = 1;
+    Canvas canvas(64, 64);
+    EXPECT_EQ(DrawLinePicture(main, canvas.dc, ModeWireFrame), 0);
+
+    EXPECT_TRUE(strokeRecord.recorded);
+    EXPECT_EQ(plotRequests.StrokesPending, 0);
+    EXPECT_FALSE(StrokeRecordOpen());
+    const std::vector<PlotStroke> expected = {
+        {{3200, 3200}, {6400, 6400}}, {{6400, 6400}, {0, 0}},       {{0, 0}, {3200, 3200}},
+        {{-1, 3201}, {3200, 3200}},   {{-1, 3201}, {-1, 3201}},
+    };
+    ASSERT_EQ(strokeRecord.strokes.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(strokeRecord.strokes[i].from, expected[i].from) << i;
+        EXPECT_EQ(strokeRecord.strokes[i].to, expected[i].to) << i;
+    }
+
+    // The next drawing records nothing: the request was used up, the record stays for its
+    // owner.
+    DrawLinePicture(main, canvas.dc, ModeWireFrame);
+    EXPECT_EQ(strokeRecord.strokes.size(), expected.size());
+    strokeRecord = StrokeRecord{};
+    DrawLinePicture(main, canvas.dc, ModeWireFrame);
+    EXPECT_FALSE(strokeRecord.recorded);
+    EXPECT_TRUE(strokeRecord.strokes.empty());
+}
+
 TEST_F(PlotOutputTest, DecliningToOverwriteDrawsOnTheScreenOnly) {
     AddScreenVertex(1, 1);
     AddScreenVertex(8, 1);

@@ -197,6 +197,19 @@ TEST_F(VectorPictureTest, PdfIsOnePageOfTheChosenPaperWithTheStrokesFitted) {
     EXPECT_TRUE(page(440, 120));
     EXPECT_FALSE(page(250, 200));
     EXPECT_FALSE(page(380, 120));
+
+    // What lies beyond the area is cut off, as the SVG's viewport cuts it: a stroke running out
+    // of the area's right edge ends there on the page.
+    VectorPicture wide = Lines();
+    wide.strokes.push_back(S(450, 200, 560, 200));
+    VectorReport wideReport;
+    ASSERT_TRUE(WritePdfFile(Path("wide.pdf"), wide, PaperSize::Letter, wideReport));
+    ASSERT_EQ(Run("pdftoppm -r 72 -png -singlefile '" + Path("wide.pdf") + "' '" +
+                  Path("wide") + "'"),
+              "");
+    ASSERT_TRUE(ReadPng(Path("wide.png"), fb));
+    EXPECT_TRUE(page(490, 200));
+    EXPECT_FALSE(page(530, 200));
     // Vector output: the strokes are path operators, not an image.
     std::FILE* file = std::fopen(Path("lines.pdf").c_str(), "rb");
     ASSERT_NE(file, nullptr);

@@ -33,6 +33,12 @@ TEST_F(ScenarioTest, MenuItemsCarryTheirTextsKeysAndMnemonics) {
         {CmdSquareMark, "Sq Mark ", " F11", 'q'},
         {CmdProblemSize, "Problem size", "", 'P'},
         {CmdHelp, "Help", "", 'H'},
+        {CmdExportHpgl, "Export HPGL", "", 'H'},
+        {CmdExportDxf, "Export DXF", "", 'D'},
+        {CmdExportSvg, "Export SVG", "", 'S'},
+        {CmdExportPdf, "Export PDF", "", 'P'},
+        {CmdExportStl, "Export STL", "", 'T'},
+        {CmdExportObj, "Export OBJ", "", 'O'},
     };
     HMENU menu = GetMenu(window);
     ASSERT_NE(menu, nullptr);
@@ -50,7 +56,7 @@ TEST_F(ScenarioTest, MenuItemsCarryTheirTextsKeysAndMnemonics) {
 TEST_F(ScenarioTest, MenuHasThePopupsInOrderWithEveryCommand) {
     HMENU menu = GetMenu(window);
     const char* const popups[] = {"File", "View", "Edit", "Create", "Transform", "Statistics"};
-    const int sizes[] = {11, 17, 16, 6, 6, 2};
+    const int sizes[] = {10, 17, 16, 6, 6, 2};
     ASSERT_EQ(GetMenuItemCount(menu), 7);
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(menu->items[i].label, popups[i]);
@@ -59,13 +65,40 @@ TEST_F(ScenarioTest, MenuHasThePopupsInOrderWithEveryCommand) {
     }
     EXPECT_EQ(menu->items[6].id, CmdHelp);
 
+    // File: the Export submenu where Export HPGL and Export DXF stood, holding them first.
+    const Menu& file = *menu->items[0].popup;
+    const int fileIds[] = {CmdNew, CmdOpen, CmdSave, CmdSaveAs, 0, CmdImport, CmdPrint, 0,
+                           CmdAbout, CmdExit};
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(file.items[i].id, fileIds[i]) << i;
+    const MenuItem& exports = file.items[4];
+    EXPECT_EQ(exports.kind, MenuItemResource::Kind::Popup);
+    EXPECT_EQ(exports.label, "Export");
+    EXPECT_EQ(exports.mnemonic, 'E');
+    ASSERT_NE(exports.popup, nullptr);
+    const int exportIds[] = {CmdExportHpgl, CmdExportDxf, CmdExportSvg,
+                             CmdExportPdf,  CmdExportStl, CmdExportObj};
+    ASSERT_EQ(GetMenuItemCount(exports.popup.get()), 6);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(exports.popup->items[i].id, exportIds[i]) << i;
+    EXPECT_EQ(file.items[7].kind, MenuItemResource::Kind::Separator);
+    // No two items of one popup share a mnemonic.
+    for (const Menu* popup : {&file, static_cast<const Menu*>(exports.popup.get())}) {
+        std::set<char> mnemonics;
+        for (const MenuItem& item : popup->items) {
+            if (item.mnemonic == 0) continue;
+            EXPECT_TRUE(mnemonics.insert(static_cast<char>(std::toupper(
+                                            static_cast<unsigned char>(item.mnemonic))))
+                            .second)
+                << item.label;
+        }
+    }
+
     // Every command of the vocabulary is an item, and nothing is gray or checked by the
     // resource itself (the program grays the model commands at start).
     const int all[] = {1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012,
                        1013, 1014, 1015, 1016, 1017, 1018, 1019, 1020, 1021, 1022, 1023, 1024,
                        1025, 1026, 4001, 4003, 4005, 4006, 4007, 4008, 4009, 4010, 4011, 4012,
                        4013, 4014, 4015, 4016, 4017, 4018, 5001, 5002, 5003, 5004, 5006, 5007,
-                       6100, 6200, 6300, 6306, 6307};
+                       6100, 6200, 6300, 6306, 6307, 1027, 1028, 1029, 1030};
     HMENU fresh = LoadMenu(nullptr, "tesmo");
     ASSERT_NE(fresh, nullptr);
     for (int id : all) {
@@ -160,7 +193,8 @@ TEST_F(ScenarioTest, DeletingEveryVertexGraysTheModelCommands) {
     Command(CmdSelectAll);
     Command(CmdDelete);
     EXPECT_EQ(nVertexSlots, 1);
-    for (int id : {CmdSave, CmdSaveAs, CmdImport, CmdExportHpgl, CmdExportDxf, CmdPrint, CmdUndo})
+    for (int id : {CmdSave, CmdSaveAs, CmdImport, CmdExportHpgl, CmdExportDxf, CmdPrint, CmdUndo,
+                   CmdExportSvg, CmdExportPdf, CmdExportStl, CmdExportObj})
         EXPECT_TRUE(Grayed(id)) << id;
 }
 

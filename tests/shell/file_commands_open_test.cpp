@@ -39,7 +39,8 @@ TEST_F(ScenarioTest, OpenOfAFileWithFacesShowsTheWireFrame) {
     ASSERT_EQ(host->fileDialogs.size(), 1u);
     const FileDialogRequest& request = host->fileDialogs[0].request;
     EXPECT_FALSE(request.save);
-    ASSERT_EQ(request.filters.size(), 1u);
+    // The data file first; the mesh files and all files follow it.
+    ASSERT_EQ(request.filters.size(), 3u);
     EXPECT_EQ(request.filters[0].first, "3D data (*.dat)");
     EXPECT_EQ(request.filters[0].second, "*.dat");
     EXPECT_EQ(request.filterIndex, 0);

@@ -20,6 +20,7 @@
 #include "view/draw_picture.h"
 #include "view/escape_poll.h"
 #include "view/hidden_faces.h"
+#include "view/painter_capture.h"
 #include "view/screen_turn.h"
 #include "view/triangulate.h"
 
@@ -330,6 +331,54 @@ TEST_F(FacePictureTest, TheNearerSquareShowsWhereTwoOverlapInBothModes) {
             EXPECT_EQ(PixelAt(1.2, 1.8, 0), c.bInFront ? b : a) << c.bz << " " << mode;
         }
     }
+}
+
+// ---- the painter's capture for the vector exports -------------------------------------------
+
+// An armed capture records what the next painter's drawing paints, in the order painted and in
+// the colours on the screen, and is used up by it; other drawings leave it armed or untouched.
+TEST_F(FacePictureTest, ArmedCaptureRecordsTheNextPaintersTrianglesInPaintingOrder) {
+    LoadLookingDown(TwoSquares(1.0));   // B in front, painted last
+    ResetPainterCapture();
+    painterCapture.armed = true;
+    ASSERT_EQ(Draw(ModeHiddenFaces), 0);
+    EXPECT_FALSE(painterCapture.taken);
+    EXPECT_TRUE(painterCapture.armed);
+
+    ASSERT_EQ(Draw(ModePainter), 0);
+    EXPECT_TRUE(painterCapture.taken);
+    EXPECT_FALSE(painterCapture.armed);
+    EXPECT_EQ(painterCapture.background, Blue);
+    ASSERT_EQ(painterCapture.triangles.size(), 4u);
+    const std::uint32_t a = PixelAt(0.4, 0.4, 0), b = PixelAt(2.6, 2.6, 1.32);
+    EXPECT_EQ(painterCapture.triangles[0].rgb, a);
+    EXPECT_EQ(painterCapture.triangles[1].rgb, a);
+    EXPECT_EQ(painterCapture.triangles[2].rgb, b);
+    EXPECT_EQ(painterCapture.triangles[3].rgb, b);
+    // Corners at the vertices' screen positions: B's last triangle uses B's vertices 5 to 8.
+    for (int i = 0; i < 3; ++i) {
+        bool atVertexOfB = false;
+        for (int v = 5; v <= 8; ++v)
+            atVertexOfB = atVertexOfB || (painterCapture.triangles[3].x[i] ==
+                                              vertexTable.info[v].screenX &&
+                                          painterCapture.triangles[3].y[i] ==
+                                              vertexTable.info[v].screenY);
+        EXPECT_TRUE(atVertexOfB) << i;
+    }
+
+    // Used up: the next drawing records nothing.
+    painterCapture.triangles.clear();
+    ASSERT_EQ(Draw(ModePainter), 0);
+    EXPECT_TRUE(painterCapture.triangles.empty());
+
+    // Nothing turned to the viewer: the blue background alone is the picture taken.
+    LoadLookingDown(Vertex(1, 0, 0, 0) + Vertex(2, 2, 0, 0) + Vertex(3, 2, 2, 0) +
+                    "Faces:\r\n 3 2 1.\r\n");
+    ResetPainterCapture();
+    painterCapture.armed = true;
+    ASSERT_EQ(Draw(ModePainter), 0);
+    EXPECT_TRUE(painterCapture.taken);
+    EXPECT_TRUE(painterCapture.triangles.empty());
 }
 
 // ---- the depth buffer ----------------------------------------------------------------------

@@ -59,7 +59,12 @@ TEST(QtMainWindow, AMenuClosedWithEscGivesTheKeysBackAtOnce) {
             QTest::keyClick(menu, Qt::Key_Escape);
             return true;
         });
-        user.Then("closed", [] { return QApplication::activePopupWidget() == nullptr; });
+        // Keys the user presses next arrive through the event queue, after the focus has come
+        // back; the test's keys are sent at once, so it waits for that.
+        user.Then("closed, the keys back with the picture", [&host] {
+            return QApplication::activePopupWidget() == nullptr &&
+                   QApplication::focusWidget() == host.Main()->GetCanvas();
+        });
         user.Do("F2 and F8 at once", [] {
             Input().clear();
             PressKey(Qt::Key_F2);
