@@ -185,7 +185,7 @@ private:
         const std::size_t shown = host_.messageBoxes.size();
         host_.AnswerFileDialog(options_.hpgl);
         Command(CmdExportHpgl);
-        const std::string written = AddDefaultExtension(options_.hpgl, ".PLT");
+        const std::string written = AddDefaultExtension(options_.hpgl, ".plt");
         std::error_code error;
         if (FatalErrorOccurred() || ShownSince(shown, "Cannot open HP-GL file") ||
             !std::filesystem::exists(written, error)) {
@@ -213,7 +213,7 @@ private:
         const std::size_t shown = host_.messageBoxes.size();
         host_.AnswerFileDialog(options_.save);
         Command(CmdSaveAs);
-        const std::string written = AddDefaultExtension(options_.save, ".DAT");
+        const std::string written = AddDefaultExtension(options_.save, ".dat");
         std::error_code error;
         if (FatalErrorOccurred() || ShownSince(shown, "Cannot open file") ||
             !std::filesystem::exists(written, error)) {
