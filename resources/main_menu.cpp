@@ -11,17 +11,20 @@ void RegisterMainMenu() {
         {
             MenuPopup("&File",
                       {
-                          MenuCommand(CmdNew, "&New"),
-                          MenuCommand(CmdOpen, "&Open"),
-                          MenuCommand(CmdSave, "&Save"),
-                          MenuCommand(CmdSaveAs, "Sa&ve as..."),
+                          MenuCommand(CmdNew, "&New\bCtrl+N"),
+                          MenuCommand(CmdOpen, "&Open\bCtrl+O"),
+                          MenuCommand(CmdSave, "&Save\bCtrl+S"),
+                          MenuCommand(CmdSaveAs, "Sa&ve as...\bCtrl+Shift+S"),
                           MenuCommand(CmdExportHpgl, "Export &HPGL"),
                           MenuCommand(CmdExportDxf, "Export &DXF"),
                           MenuCommand(CmdImport, "&Import object"),
-                          MenuCommand(CmdPrint, "&Print"),
+                          MenuCommand(CmdPrint, "&Print\bCtrl+P"),
+                          MenuSeparator(),
+                          // Filled with the files last used when the program starts.
+                          MenuPopup("Recent &files", {}),
                           MenuSeparator(),
                           MenuCommand(CmdAbout, "&About Tesmo..."),
-                          MenuCommand(CmdExit, "E&xit\bAlt+F4"),
+                          MenuCommand(CmdExit, "E&xit\bAlt+F4, Ctrl+Q"),
                       }),
             MenuPopup("&View",
                       {
@@ -45,7 +48,8 @@ void RegisterMainMenu() {
                       }),
             MenuPopup("&Edit",
                       {
-                          MenuCommand(CmdUndo, "Und&o \b Esc"),
+                          MenuCommand(CmdUndo, "Und&o \b Esc, Ctrl+Z"),
+                          MenuCommand(CmdRedo, "&Redo\bCtrl+Y"),
                           MenuCommand(CmdSelectAll, "&Select all \b F8"),
                           MenuCommand(CmdDeselectAll, "D&eselect all \b F9"),
                           MenuCommand(CmdSelectFace, "Select &face"),
@@ -91,10 +95,11 @@ void RegisterMainMenu() {
 }
 
 void RegisterAccelerators() {
-    auto key = [](int vk, int command, bool control = false) {
+    auto key = [](int vk, int command, bool control = false, bool shift = false) {
         Accelerator a;
         a.key = vk;
         a.control = control;
+        a.shift = shift;
         a.command = command;
         return a;
     };
@@ -117,6 +122,16 @@ void RegisterAccelerators() {
             key(VK_INSERT, CmdInsertFace),
             key(VK_DELETE, CmdDelete),
             key(VK_ESCAPE, CmdUndo),
+            // The keys of today's desktop programs, beside the classic ones.
+            key('N', CmdNew, true),
+            key('O', CmdOpen, true),
+            key('S', CmdSave, true),
+            key('S', CmdSaveAs, true, true),
+            key('P', CmdPrint, true),
+            key('Q', CmdExit, true),
+            key('Z', CmdUndo, true),
+            key('Y', CmdRedo, true),
+            key('Z', CmdRedo, true, true),
         },
     });
 }

@@ -10,7 +10,10 @@
 #include "modelling/stock_objects.h"
 #include "platform/platform.h"
 #include "shell/mouse.h"
+#include "shell/orbit.h"
+#include "shell/recent_files.h"
 #include "shell/shell_state.h"
+#include "shell/undo_history.h"
 #include "ui/display_modes.h"
 #include "ui/window_chrome.h"
 #include "view/drawing_objects.h"
@@ -37,5 +40,8 @@ void ResetProgramState() {
     ParameterRequest = 0;
     ResetShellState();
     ResetMouseState();
+    ResetOrbitState();
+    ResetUndoHistory();
+    ResetRecentFiles();
     ResetTestLimits();
 }

@@ -30,6 +30,9 @@ enum CommandId : int {
     CmdProblemSize = 1024,
     CmdPrint = 1025,
     CmdShowVertices = 1026,
+    // File | Recent files: one id per place in the list, the most recent first.
+    CmdRecentFile1 = 1101,
+    CmdRecentFile8 = 1108,
 
     CmdNew = 4001,
     CmdInsertFace = 4003,
@@ -47,6 +50,7 @@ enum CommandId : int {
     CmdChangeGroupNumbers = 4016,
     CmdUndo = 4017,
     CmdUnify = 4018,
+    CmdRedo = 4019,
 
     CmdCube = 5001,
     CmdPrism = 5002,
