@@ -151,13 +151,16 @@ void Redraw() {
         return static_cast<std::int32_t>(GetTickCount() - started -
                                          (MessageBoxWaitTime() - waitedBefore));
     };
+    // A redraw without a picture (no model) says nothing about how long pictures take.
+    const bool picture = mode == ModeGridBox || nVertexSlots > 1;
     const auto noteTime = [&](std::int32_t milliseconds) {
         if (!preview) displayState.DrawTimes[DisplayModeOf(mode).timeSlot] = milliseconds;
+        if (!picture) return;
         shellState.lastDrawingMs = milliseconds;
         NoteDrawingTime(mode, milliseconds);
     };
 
-    if (mode == ModeGridBox || nVertexSlots > 1) {
+    if (picture) {
         if (!DrawModePicture(window, surface.dc, mode)) {
             noteTime(elapsed());
             UpdateStatusBar();

@@ -12,6 +12,7 @@ TEST_F(ScenarioTest, TheStatusBarTellsFileModeCountsViewpointAndDrawingTime) {
     ASSERT_EQ(host->StatusTexts().size(), static_cast<std::size_t>(StatusFieldCount));
     EXPECT_EQ(host->StatusTexts()[0], "Untitled");
     EXPECT_EQ(host->StatusTexts()[3], "No view");
+    EXPECT_EQ(host->StatusTexts()[4], "") << "no picture drawn yet";
 
     Open(WriteFile("cube.dat", CubeText));
     char viewpointText[96];
