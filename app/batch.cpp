@@ -194,7 +194,7 @@ private:
     }
 
     bool HpglWritten(std::size_t shown) {
-        const std::string written = AddDefaultExtension(options_.hpgl, ".PLT");
+        const std::string written = AddDefaultExtension(options_.hpgl, ".plt");
         std::error_code error;
         if (FatalErrorOccurred() || ShownSince(shown, "Cannot open HP-GL file") ||
             !std::filesystem::exists(written, error)) {
@@ -274,7 +274,7 @@ private:
         const std::size_t shown = host_.messageBoxes.size();
         host_.AnswerFileDialog(options_.save);
         Command(CmdSaveAs);
-        const std::string written = AddDefaultExtension(options_.save, ".DAT");
+        const std::string written = AddDefaultExtension(options_.save, ".dat");
         std::error_code error;
         if (FatalErrorOccurred() || ShownSince(shown, "Cannot open file") ||
             !std::filesystem::exists(written, error)) {

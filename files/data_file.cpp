@@ -123,7 +123,7 @@ std::string FormatDataFile() {
 }
 
 bool WriteDataFile(const std::string& requestedName) {
-    const std::string name = AddDefaultExtension(requestedName, ".DAT");
+    const std::string name = AddDefaultExtension(requestedName, ".dat");
     if (!ConfirmOverwrite(name)) return false;
 
     // The new contents go to a fresh file beside the old one, which is replaced only when the
@@ -446,9 +446,9 @@ int LoadDataText(HWND window, std::string_view text, int mode, float& viewDistan
 
 int LoadDataFile(HWND window, const std::string& requestedName, int mode, float& viewDistance) {
     StartReading(mode);
-    const std::string name = AddDefaultExtension(requestedName, ".DAT");
+    const std::string name = AddDefaultExtension(requestedName, ".dat");
     std::string contents;
-    if (!ReadWholeFile(name, contents)) {
+    if (!ReadWholeFile(ExistingNameIgnoringCase(name), contents)) {
         MessageBox(window, "Cannot open file " + name, "Input error", StopIcon);
         return 1;
     }

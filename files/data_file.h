@@ -12,15 +12,16 @@
 constexpr int LoadModeOpen = 1;
 constexpr int LoadModeImport = 11;
 
-// Writes the whole model to `name` (".DAT" added when it has no extension), asking first when
+// Writes the whole model to `name` (".dat" added when it has no extension), asking first when
 // the file exists. The file is replaced only once the new contents are completely written.
 // Failures are reported to the user. Returns whether the file now holds the model (false also
 // when the user declined to overwrite).
 bool WriteDataFile(const std::string& name);
 
-// Reads `name` (".DAT" added when it has no extension). Open replaces the model; Import merges
-// the file behind it with vertex numbers, faces and groups renumbered, and leaves the imported
-// vertices selected. Sets `viewDistance` to the default viewing distance of the new extent.
+// Reads `name` (".dat" added when it has no extension; when no such file exists, one whose name
+// differs from it only in letter case, as ExistingNameIgnoringCase finds it). Open replaces the
+// model; Import merges the file behind it with vertex numbers, faces and groups renumbered, and
+// leaves the imported vertices selected. Sets `viewDistance` to the default viewing distance of the new extent.
 // Returns 0 on success, 1 on failure (reported in a message box owned by `window`); after a
 // failure the model is consistent. Any other mode raises FatalError. The caller starts the view
 // afresh (angles, view recomputation), which the reader leaves alone.

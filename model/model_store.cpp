@@ -100,16 +100,20 @@ int EnsureListCapacity(HWND owner, std::int32_t needed) {
     return 0;
 }
 
+void StartEmptyModel() {
+    if (tablesAllocated) return;
+    HWND owner = GetMainWindow();
+    EnsureVertexCapacity(owner, 2048);
+    EnsureFaceCapacity(owner, 2048);
+    EnsureListCapacity(owner, 4096);
+    tablesAllocated = true;
+    nVertexSlots = 1;
+}
+
 int AddVertex(double x, double y, double z, std::int16_t screenX, std::int16_t screenY,
               std::int16_t depth) {
     HWND owner = GetMainWindow();
-    if (!tablesAllocated) {
-        EnsureVertexCapacity(owner, 2048);
-        EnsureFaceCapacity(owner, 2048);
-        EnsureListCapacity(owner, 4096);
-        tablesAllocated = true;
-        nVertexSlots = 1;
-    }
+    StartEmptyModel();
     if (nVertexSlots >= MaxVertexSlots) {
         throw FatalError("Too many vertices (vertex numbers too large)");
     }

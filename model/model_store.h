@@ -78,6 +78,11 @@ inline bool FaceDeleted(int f) { return faceTable[f] < 0; }
 int AddVertex(double x, double y, double z, std::int16_t screenX, std::int16_t screenY,
               std::int16_t depth);
 
+// Makes the tables of an empty model when there are none: nVertexSlots becomes 1, so that the
+// next vertex added is number 1 and the model counts as present (a new grid box is such a
+// model). A model that has tables is left as it is. Raises FatalError when memory runs out.
+void StartEmptyModel();
+
 // Grow a table so that its capacity is strictly greater than `needed`. Always return 0: a
 // failure is reported in a message box owned by `owner` and raises FatalError "Out of memory".
 int EnsureVertexCapacity(HWND owner, std::int32_t needed);

@@ -172,6 +172,59 @@ int GetMenuState(HMENU menu, UINT item, UINT flags) {
     return i ? StateBits(*i) : -1;
 }
 
+bool AppendMenu(HMENU menu, UINT flags, int id, std::string_view text) {
+    if (!IsLiveMenu(menu)) return false;
+    MenuItem item;
+    if (flags & MF_SEPARATOR) {
+        item.kind = MenuItemResource::Kind::Separator;
+    } else {
+        item.kind = MenuItemResource::Kind::Command;
+        item.id = id;
+        SplitItemText(item, std::string(text));
+        item.grayed = (flags & MF_GRAYED) != 0;
+        item.disabled = (flags & MF_DISABLED) != 0;
+    }
+    menu->items.push_back(std::move(item));
+    NotifyMenu(menu);
+    return true;
+}
+
+bool DeleteMenu(HMENU menu, UINT item, UINT flags) {
+    if (!IsLiveMenu(menu)) return false;
+    // The menu that holds the item: by position `menu` itself, by command any popup below it.
+    Menu* holder = nullptr;
+    std::size_t index = 0;
+    if (flags & MF_BYPOSITION) {
+        if (item >= menu->items.size()) return false;
+        holder = menu;
+        index = item;
+    } else {
+        std::vector<Menu*> stack{menu};
+        while (!stack.empty() && holder == nullptr) {
+            Menu* m = stack.back();
+            stack.pop_back();
+            for (std::size_t i = 0; i < m->items.size(); ++i) {
+                const MenuItem& candidate = m->items[i];
+                if (candidate.kind == MenuItemResource::Kind::Command &&
+                    candidate.id == static_cast<int>(item)) {
+                    holder = m;
+                    index = i;
+                    break;
+                }
+                if (candidate.popup) stack.push_back(candidate.popup.get());
+            }
+        }
+        if (holder == nullptr) return false;
+    }
+    // Told before the item goes: the owner is found through the menu tree.
+    HWND owner = OwnerOf(menu);
+    if (holder->items[index].popup) FreeMenu(holder->items[index].popup.get());
+    holder->items.erase(holder->items.begin() + static_cast<std::ptrdiff_t>(index));
+    if (owner != nullptr)
+        if (Host* host = CurrentHost()) host->MenuChanged(owner);
+    return true;
+}
+
 const MenuItem* FindMenuItem(HMENU menu, int id) {
     if (!IsLiveMenu(menu) || id < 0) return nullptr;
     return FindItem(menu, static_cast<UINT>(id), MF_BYCOMMAND);

@@ -71,6 +71,15 @@ int EnableMenuItem(HMENU menu, UINT item, UINT flags);
 int CheckMenuItem(HMENU menu, UINT item, UINT flags);
 // MF_GRAYED | MF_DISABLED | MF_CHECKED bits of the item, or -1.
 int GetMenuState(HMENU menu, UINT item, UINT flags);
+// Changing a menu while the program runs (a list of recent files). AppendMenu adds a command
+// item with `id` and `text` (mnemonic and key text as in resources; MF_GRAYED and MF_DISABLED
+// as with EnableMenuItem) or, with MF_SEPARATOR, a separator, at the end of `menu` (a popup
+// found with GetSubMenu, or the bar). DeleteMenu removes an item, by command (searching popups
+// too) or by position; a popup removed goes with its items. False for a stale menu or an item
+// that does not exist. The host is told, as for every change of the menu.
+bool AppendMenu(HMENU menu, UINT flags, int id, std::string_view text);
+bool DeleteMenu(HMENU menu, UINT item, UINT flags);
+
 // Finds a command item anywhere in the menu; nullptr when there is none.
 const MenuItem* FindMenuItem(HMENU menu, int id);
 void DrawMenuBar(HWND window);   // tells the host to show the menu state again

@@ -5,6 +5,8 @@
 #include "platform/window_system.h"
 
 namespace {
+DWORD waitedInBoxes = 0;
+
 int ButtonsOf(unsigned style, int* out) {
     switch (style & MB_TYPEMASK) {
         case MB_OKCANCEL: out[0] = IDOK; out[1] = IDCANCEL; return 2;
@@ -40,9 +42,13 @@ int MessageBox(HWND owner, std::string_view text, const char* caption, unsigned 
     Host* host = platform_internal::CurrentHost();
     if (!platform_internal::IsLive(owner)) owner = nullptr;
     if (!host) return MessageBoxDefaultResult(style);
+    const DWORD shown = GetTickCount();
     int result = host->ShowMessageBox(owner, text, resolved, style);
+    waitedInBoxes += GetTickCount() - shown;
     // Only a button the box has can be the answer.
     for (int i = 0; i < MessageBoxButtonCount(style); ++i)
         if (MessageBoxButton(style, i) == result) return result;
     return MessageBoxDefaultResult(style);
 }
+
+DWORD MessageBoxWaitTime() { return waitedInBoxes; }

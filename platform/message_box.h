@@ -20,6 +20,11 @@ constexpr int IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, ID
 // Returns IDOK, IDCANCEL, IDYES, IDNO ... With no host installed, the default button's result.
 int MessageBox(HWND owner, std::string_view text, const char* caption, unsigned style);
 
+// Milliseconds (GetTickCount) spent so far in message boxes, waiting for the user, since the
+// program started; it wraps around as GetTickCount does. A timing of work subtracts what this
+// grew by meanwhile, so that a box left open does not count as work.
+DWORD MessageBoxWaitTime();
+
 // The buttons of a style, in order (IDOK..., IDYES, IDNO ...), and the result of its default
 // button (the first one unless MB_DEFBUTTON2/3 names another that exists).
 int MessageBoxButtonCount(unsigned style);

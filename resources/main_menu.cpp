@@ -11,10 +11,10 @@ void RegisterMainMenu() {
         {
             MenuPopup("&File",
                       {
-                          MenuCommand(CmdNew, "&New"),
-                          MenuCommand(CmdOpen, "&Open"),
-                          MenuCommand(CmdSave, "&Save"),
-                          MenuCommand(CmdSaveAs, "Sa&ve as..."),
+                          MenuCommand(CmdNew, "&NewCtrl+N"),
+                          MenuCommand(CmdOpen, "&OpenCtrl+O"),
+                          MenuCommand(CmdSave, "&SaveCtrl+S"),
+                          MenuCommand(CmdSaveAs, "Sa&ve as...Ctrl+Shift+S"),
                           MenuPopup("&Export",
                                     {
                                         MenuCommand(CmdExportHpgl, "Export &HPGL"),
@@ -25,10 +25,13 @@ void RegisterMainMenu() {
                                         MenuCommand(CmdExportObj, "Export &OBJ"),
                                     }),
                           MenuCommand(CmdImport, "&Import object"),
-                          MenuCommand(CmdPrint, "&Print"),
+                          MenuCommand(CmdPrint, "&Print\bCtrl+P"),
+                          MenuSeparator(),
+                          // Filled with the files last used when the program starts.
+                          MenuPopup("Recent &files", {}),
                           MenuSeparator(),
                           MenuCommand(CmdAbout, "&About Tesmo..."),
-                          MenuCommand(CmdExit, "E&xit\bAlt+F4"),
+                          MenuCommand(CmdExit, "E&xit\bAlt+F4, Ctrl+Q"),
                       }),
             MenuPopup("&View",
                       {
@@ -52,7 +55,8 @@ void RegisterMainMenu() {
                       }),
             MenuPopup("&Edit",
                       {
-                          MenuCommand(CmdUndo, "Und&o \b Esc"),
+                          MenuCommand(CmdUndo, "Und&o \b Esc, Ctrl+Z"),
+                          MenuCommand(CmdRedo, "&Redo\bCtrl+Y"),
                           MenuCommand(CmdSelectAll, "&Select all \b F8"),
                           MenuCommand(CmdDeselectAll, "D&eselect all \b F9"),
                           MenuCommand(CmdSelectFace, "Select &face"),
@@ -98,10 +102,11 @@ void RegisterMainMenu() {
 }
 
 void RegisterAccelerators() {
-    auto key = [](int vk, int command, bool control = false) {
+    auto key = [](int vk, int command, bool control = false, bool shift = false) {
         Accelerator a;
         a.key = vk;
         a.control = control;
+        a.shift = shift;
         a.command = command;
         return a;
     };
@@ -124,6 +129,16 @@ void RegisterAccelerators() {
             key(VK_INSERT, CmdInsertFace),
             key(VK_DELETE, CmdDelete),
             key(VK_ESCAPE, CmdUndo),
+            // The keys of today's desktop programs, beside the classic ones.
+            key('N', CmdNew, true),
+            key('O', CmdOpen, true),
+            key('S', CmdSave, true),
+            key('S', CmdSaveAs, true, true),
+            key('P', CmdPrint, true),
+            key('Q', CmdExit, true),
+            key('Z', CmdUndo, true),
+            key('Y', CmdRedo, true),
+            key('Z', CmdRedo, true, true),
         },
     });
 }

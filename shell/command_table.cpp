@@ -11,6 +11,7 @@
 #include "shell/group_commands.h"
 #include "shell/modelling_commands.h"
 #include "shell/mouse.h"
+#include "shell/recent_files.h"
 #include "shell/recovery.h"
 #include "shell/refusals.h"
 #include "shell/report_commands.h"
@@ -45,11 +46,21 @@ void UndoWork(int, LPARAM) {
     }
 }
 
+void RedoWork(int, LPARAM) {
+    try {
+        RedoUndoneStep();
+    } catch (const FatalError&) {
+        ReportFatalError("Cannot restore");
+    }
+}
+
 void ZoomRestoreWork(int, LPARAM) {
     if (!viewState.NormalView) ZoomRestore();
 }
 
 void ExitWork(int, LPARAM) { SendMessage(shellState.MainWindow, WM_CLOSE, 0, 0); }
+
+void RecentWork(int command, LPARAM) { RecentFileCommand(command); }
 
 constexpr CommandRow Commands[] = {
     // File
@@ -66,8 +77,17 @@ constexpr CommandRow Commands[] = {
     {CmdExportObj, R::Nothing, U::Unchanged, false, Call<ExportObjCommand>},
     {CmdPrint, R::Nothing, U::Unchanged, false, Call<PrintCommand>},
     {CmdExit, R::Nothing, U::Unchanged, false, ExitWork},
+    {CmdRecentFile1, R::Nothing, U::Unchanged, false, RecentWork},
+    {CmdRecentFile1 + 1, R::Nothing, U::Unchanged, false, RecentWork},
+    {CmdRecentFile1 + 2, R::Nothing, U::Unchanged, false, RecentWork},
+    {CmdRecentFile1 + 3, R::Nothing, U::Unchanged, false, RecentWork},
+    {CmdRecentFile1 + 4, R::Nothing, U::Unchanged, false, RecentWork},
+    {CmdRecentFile1 + 5, R::Nothing, U::Unchanged, false, RecentWork},
+    {CmdRecentFile1 + 6, R::Nothing, U::Unchanged, false, RecentWork},
+    {CmdRecentFile8, R::Nothing, U::Unchanged, false, RecentWork},
     // Edit
     {CmdUndo, R::Nothing, U::Unchanged, false, UndoWork},
+    {CmdRedo, R::Nothing, U::Unchanged, false, RedoWork},
     {CmdSelectAll, R::Nothing, U::Unchanged, false, Call<SelectAllCommand>},
     {CmdDeselectAll, R::Nothing, U::Unchanged, false, Call<DeselectAllCommand>},
     {CmdSelectFace, R::Nothing, U::Unchanged, false, Call<SelectFaceCommand>},

@@ -18,8 +18,10 @@
 #include "shell/display_mode.h"
 #include "shell/modelling_commands.h"
 #include "shell/mouse.h"
+#include "shell/recent_files.h"
 #include "shell/recovery.h"
 #include "shell/shell_state.h"
+#include "shell/undo_snapshot.h"
 #include "shell/unsaved_changes.h"
 #include "shell/vector_export.h"
 #include "ui/command_ids.h"
@@ -53,11 +55,22 @@ std::string BuildFilter(const char* pattern) {
 
 enum class FileDialog { Open, Save };
 
-// The file dialog with one filter, proposing what `name` holds; on OK `name` holds the chosen
-// path and FileTitle its bare name. Returns whether a name was chosen.
+// The folder the file dialogs open in: that of the model's file, else of the file last read.
+std::string CurrentFolder() {
+    const std::string file =
+        !shellState.currentDataFile.empty() ? shellState.currentDataFile : shellState.FileName;
+    if (file.find('/') == std::string::npos) return {};
+    return std::filesystem::path(file).parent_path().string();
+}
+
+// The file dialog with its filters, proposing what `name` holds, in the folder of the current
+// file; on OK `name` holds the chosen path and FileTitle its bare name. Returns whether a name
+// was chosen.
 bool ChooseFile(FileDialog kind, const char* filterPattern, char (&name)[FileNameBufferSize]) {
     const std::string filter = BuildFilter(filterPattern);
+    const std::string folder = CurrentFolder();
     OPENFILENAME ofn;
+    if (!folder.empty()) ofn.lpstrInitialDir = folder.c_str();
     ofn.hwndOwner = shellState.MainWindow;
     ofn.lpstrFilter = filter.c_str();
     ofn.nFilterIndex = 1;
@@ -74,7 +87,9 @@ void SetArrowCursor() { SetCursor(LoadCursor(nullptr, IDC_ARROW)); }
 // put back when the file cannot be read.
 bool ReadChosenFile(int command, const std::string& previousName,
                     const std::string& previousTitle) {
-    SetNameBuffer(shellState.FileName, AddDefaultExtension(shellState.FileName, ".DAT"));
+    // The file found as it is named on disk, so that Save writes that file again.
+    SetNameBuffer(shellState.FileName,
+                  ExistingNameIgnoringCase(AddDefaultExtension(shellState.FileName, ".dat")));
     const std::int16_t previousAction = displayState.LastAction;
     displayState.LastAction = command == CmdImport ? ActionImported : ActionOpened;
     // A mesh file is read and checked whole before the model is touched, so one that fails
@@ -122,11 +137,16 @@ bool ReadChosenFile(int command, const std::string& previousName,
             // write the model's text over the STL, OBJ, OFF or PLY file.
             shellState.currentDataFile = mesh ? std::string() : std::string(shellState.FileName);
             MarkModelSaved();
+            // A new model: nothing before it can be undone.
+            ForgetUndoHistory();
+            NoteRecentFile(shellState.FileName);
         }
     } else {
         displayState.LastAction = previousAction;
         SetNameBuffer(shellState.FileName, previousName);
         SetNameBuffer(shellState.FileTitle, previousTitle);
+        // A read that failed part-way has emptied the model: the old one's steps are gone too.
+        if (command == CmdOpen && !ModelHasVertices()) ForgetUndoHistory();
     }
     EnableUndo(false);
     // A file of bare vertices is shown in its grid box. An empty model (a failed Open at
@@ -154,7 +174,9 @@ bool ReadChosenFile(int command, const std::string& previousName,
 // Writes the model to `target`; it counts as saved only when the file now holds it (the
 // overwrite question may have been answered No, or the write may have failed).
 void WriteAndNote(const std::string& target) {
-    if (WriteDataFile(target)) MarkModelSaved();
+    if (!WriteDataFile(target)) return;
+    MarkModelSaved();
+    NoteRecentFile(target);
 }
 
 // The name of a file to export to: the save dialog proposing the last title with `extension`,
@@ -243,7 +265,9 @@ void NewCommand(LPARAM lParam) {
     if (newModel) ResetShownDrawTimes();
     if (RunNewBoxDialog() == 0) return;
     if (newModel) {
-        // The dialog emptied the model; it has no file yet.
+        // The dialog emptied the model; it has no file yet. The empty model exists all the
+        // same, so that the mouse places its first vertex in the new grid box.
+        StartEmptyModel();
         SetNameBuffer(shellState.FileName, "");
         SetNameBuffer(shellState.FileTitle, "");
         DisableModelCommands();
@@ -253,6 +277,7 @@ void NewCommand(LPARAM lParam) {
     if (newModel) {
         shellState.currentDataFile.clear();
         MarkModelSaved();
+        ForgetUndoHistory();
     }
     gridBoxDialog.Preset = false;
     EnableSelectionCommands();
@@ -283,24 +308,49 @@ bool OpenChosenFile(int command, std::string_view chosenName) {
 
 bool LastReadSucceeded() { return shellState.lastReadSucceeded; }
 
+void OpenDroppedFile(const std::string& path) {
+    if (!ConfirmDiscardChanges()) return;
+    OpenChosenFile(CmdOpen, path);
+}
+
+namespace {
+
+// An empty model is never written: its file ("Faces:" alone) would not open again. True (and
+// the user told) when there is nothing to save.
+bool NothingToSave() {
+    if (ModelHasVertices()) return false;
+    MessageBox(shellState.MainWindow,
+               "The model has no vertices, so there is nothing to save.\nCreate or open an "
+               "object first.",
+               "Nothing to save", MB_OK | MB_ICONINFORMATION);
+    return true;
+}
+
+}  // namespace
+
 // Save as: the Open dialog's filter and settings, for saving. WriteDataFile asks before it
 // overwrites, so the dialog does not ask as well.
 void SaveAsCommand() {
+    if (NothingToSave()) return;
     char name[FileNameBufferSize] = {};
     SetNameBuffer(name, ReplaceExtension(shellState.FileTitle, ".dat"));
     if (!ChooseFile(FileDialog::Save, DataFileFilter, name)) return;
 
-    const std::string target = AddDefaultExtension(name, ".DAT");
+    const std::string target = AddDefaultExtension(name, ".dat");
     const bool written = WriteDataFile(target);
     std::error_code error;
     if (written || std::filesystem::exists(target, error)) {
         shellState.currentDataFile = target;
         SetNameBuffer(shellState.FileName, target);
     }
-    if (written) MarkModelSaved();
+    if (written) {
+        MarkModelSaved();
+        NoteRecentFile(target);
+    }
 }
 
 void SaveCommand() {
+    if (NothingToSave()) return;
     // New (which empties FileName) starts a model that has no file yet.
     if (shellState.currentDataFile.empty() || shellState.FileName[0] == '\0') {
         SaveAsCommand();
@@ -323,7 +373,7 @@ bool ConfirmDiscardChanges() {
 void ExportHpglCommand() {
     SetNameBuffer(shellState.ExportFileName, ReplaceExtension(shellState.FileTitle, ".plt"));
     if (!ChooseFile(FileDialog::Save, HpglFileFilter, shellState.ExportFileName)) return;
-    SetNameBuffer(shellState.ExportFileName, AddDefaultExtension(shellState.ExportFileName, ".PLT"));
+    SetNameBuffer(shellState.ExportFileName, AddDefaultExtension(shellState.ExportFileName, ".plt"));
 
     displayState.LastAction = ActionHpglRequested;
     SwitchToLinePicture();

@@ -8,6 +8,7 @@
 // drawing carries out; Export DXF writes at once (files/dxf_file.h).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/types.h"
@@ -23,6 +24,8 @@ void OpenCommand(int command);
 bool OpenChosenFile(int command, std::string_view chosenName);
 // Whether the last Open or Import read its file.
 bool LastReadSucceeded();
+// A file dropped on the window: File | Open of it, after the question about unsaved changes.
+void OpenDroppedFile(const std::string& path);
 
 void SaveCommand();
 void SaveAsCommand();

@@ -19,10 +19,14 @@
 #include "shell/command_table.h"
 #include "shell/file_commands.h"
 #include "shell/mouse.h"
+#include "shell/orbit.h"
+#include "shell/recent_files.h"
 #include "shell/recovery.h"
 #include "shell/redraw.h"
 #include "shell/report_commands.h"
 #include "shell/shell_state.h"
+#include "shell/status_line.h"
+#include "shell/undo_history.h"
 #include "shell/undo_snapshot.h"
 #include "shell/unsaved_changes.h"
 #include "ui/command_ids.h"
@@ -68,6 +72,9 @@ void OnCreate(HWND window, const CREATESTRUCT* create) {
     shellState.FileName[0] = '\0';
     mouseState.LeftButtonDown = false;
     viewState.MarkSize = GetSystemMetrics(SM_CXSCREEN) / 100;
+    // Before the window is shown, so that its first painting leaves room for the bar.
+    CreateStatusBar();
+    DragAcceptFiles(window, true);
 }
 
 void CleanUp(HWND window) {
@@ -79,7 +86,17 @@ void CleanUp(HWND window) {
     DeleteDrawingObjects();
     ClearModel(0);
     DeleteUndoFile();
+    ResetUndoHistory();
     PostQuitMessage(shellState.fatalErrorOccurred ? 1 : 0);
+}
+
+// A file dropped on the window opens as File | Open opens it (only the first of several).
+void OnDropFiles(HWND window, HDROP drop) {
+    const std::string path = DragQueryFile(drop, 0);
+    DragFinish(drop);
+    // As a command chosen from the menu: it takes the start screen away and still runs.
+    if (InputUsedUp(window, WM_COMMAND) || path.empty()) return;
+    OpenDroppedFile(path);
 }
 
 // ---- painting --------------------------------------------------------------------------------
@@ -115,10 +132,30 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_LBUTTONDOWN:
             if (InputUsedUp(window, message)) return 0;
+            // Alt (or Shift+Alt) with the left button turns the view, as the middle button.
+            if (IsOrbitPress(wParam)) {
+                OrbitStart(lParam, true);
+                return 0;
+            }
             MouseLeftDown(wParam, lParam);
             return 0;
-        case WM_LBUTTONUP: MouseLeftUp(wParam, lParam); return 0;
-        case WM_MOUSEMOVE: MouseMove(wParam, lParam); return 0;
+        case WM_LBUTTONUP:
+            if (OrbitEnd(true)) return 0;
+            MouseLeftUp(wParam, lParam);
+            return 0;
+        case WM_MOUSEMOVE:
+            if (OrbitMove(lParam)) return 0;
+            MouseMove(wParam, lParam);
+            return 0;
+        case WM_MBUTTONDOWN:
+            if (InputUsedUp(window, message)) return 0;
+            OrbitStart(lParam, false);
+            return 0;
+        case WM_MBUTTONUP: OrbitEnd(false); return 0;
+        case WM_MOUSEWHEEL:
+            if (!shellState.StartScreenShown && !shellState.AboutShown) OrbitWheel(wParam);
+            return 0;
+        case WM_DROPFILES: OnDropFiles(window, reinterpret_cast<HDROP>(wParam)); return 0;
         case WM_RBUTTONDOWN: MouseRightDown(wParam, lParam); return 0;
         case WM_RBUTTONUP: MouseRightUp(wParam, lParam); return 0;
         case WM_CLOSE:
@@ -160,8 +197,11 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         // Input may have changed the model (any command, a mouse edit, a dialog); painting
         // and moves in between cannot, and are too frequent to look at the model each time.
         if (message != WM_PAINT && message != WM_REDRAW && message != WM_MOUSEMOVE &&
-            message != WM_SIZE && !shellState.fatalErrorOccurred)
+            message != WM_SIZE && !shellState.fatalErrorOccurred) {
             NoteModelChanges();
+            NoteHistoryChanges();
+            UpdateStatusBar();
+        }
         return result;
     } catch (const FatalError& e) {
         ReportFatalError(e.Text());
@@ -182,6 +222,8 @@ HWND StartProgram(HINSTANCE instance, int showCommand) {
     shellState.currentDataFile.clear();
     shellState.haveLastDrawnViewpoint = false;
     shellState.drawingFailures = 0;
+    ResetUndoHistory();
+    ResetOrbitState();
     MarkModelSaved();
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
@@ -207,6 +249,9 @@ HWND StartProgram(HINSTANCE instance, int showCommand) {
     ShowWindow(window, showCommand);
     UpdateWindow(window);
     DisableModelCommands();
+    RefreshRedoItem();
+    ShowRecentFiles();
+    UpdateStatusBar();
     return window;
 }
 

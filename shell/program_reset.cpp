@@ -11,7 +11,10 @@
 #include "modelling/stock_objects.h"
 #include "platform/platform.h"
 #include "shell/mouse.h"
+#include "shell/orbit.h"
+#include "shell/recent_files.h"
 #include "shell/shell_state.h"
+#include "shell/undo_history.h"
 #include "shell/vector_export.h"
 #include "ui/display_modes.h"
 #include "ui/window_chrome.h"
@@ -42,5 +45,8 @@ void ResetProgramState() {
     ParameterRequest = 0;
     ResetShellState();
     ResetMouseState();
+    ResetOrbitState();
+    ResetUndoHistory();
+    ResetRecentFiles();
     ResetTestLimits();
 }

@@ -10,6 +10,8 @@
 #include "platform/platform.h"
 #include "shell/display_mode.h"
 #include "shell/mouse.h"
+#include "shell/orbit.h"
+#include "shell/status_line.h"
 #include "shell/shell_state.h"
 #include "shell/unsaved_changes.h"
 #include "shell/vector_export.h"
@@ -94,9 +96,9 @@ void DrawingFailed(const std::string& text) {
 
 // Draws the picture of the display mode. False when it could not be drawn (DrawingFailed has
 // dealt with it); in batch mode the failure ends the run instead.
-bool DrawModePicture(HWND window, HDC dc) {
+bool DrawModePicture(HWND window, HDC dc, std::int16_t mode) {
     try {
-        DrawPicture(window, dc, viewpoint, displayState.LastAction, displayState.DisplayMode);
+        DrawPicture(window, dc, viewpoint, displayState.LastAction, mode);
     } catch (const FatalError& e) {
         if (BatchMode()) throw;
         DrawingFailed(e.Text());
@@ -138,17 +140,40 @@ void Redraw() {
     if (surface.dc == nullptr) return;
 
     TakeInChangedModel();
-    std::int32_t& slot = displayState.DrawTimes[DisplayModeOf(displayState.DisplayMode).timeSlot];
-    slot = static_cast<std::int32_t>(GetTickCount());
+    // While a slow mode is being turned with the mouse its picture is a wire frame, which does
+    // not count as a drawing of either mode in Statistics | Time.
+    const std::int16_t mode = ModeToDraw();
+    const bool preview = mode != displayState.DisplayMode;
+    const DWORD started = GetTickCount();
+    // A message box shown by the drawing (the painter's "Check result.") may stay open for
+    // minutes: the time counts the drawing only.
+    const DWORD waitedBefore = MessageBoxWaitTime();
+    const auto elapsed = [&] {
+        return static_cast<std::int32_t>(GetTickCount() - started -
+                                         (MessageBoxWaitTime() - waitedBefore));
+    };
+    // A redraw without a picture (no model) says nothing about how long pictures take.
+    const bool picture = mode == ModeGridBox || nVertexSlots > 1;
+    const auto noteTime = [&](std::int32_t milliseconds) {
+        if (!preview) displayState.DrawTimes[DisplayModeOf(mode).timeSlot] = milliseconds;
+        if (!picture) return;
+        shellState.lastDrawingMs = milliseconds;
+        NoteDrawingTime(mode, milliseconds);
+    };
 
-    if (displayState.DisplayMode == ModeGridBox || nVertexSlots > 1) {
-        const bool drawn = DrawModePicture(window, surface.dc);
+    if (picture) {
+        const bool drawn = DrawModePicture(window, surface.dc, mode);
         FinishVectorExports(window, surface.dc, drawn);
-        if (!drawn) return;
+        if (!drawn) {
+            noteTime(elapsed());
+            UpdateStatusBar();
+            return;
+        }
         ReturnToWireFrameAfterEscape();
     }
     NoteFirstPictureDrawn();
     if (nVertexSlots > 1) EnableModelCommands();
     DrawSelectionMarks();
-    slot = static_cast<std::int32_t>(GetTickCount() - static_cast<DWORD>(slot));
+    noteTime(elapsed());
+    UpdateStatusBar();
 }

@@ -57,6 +57,9 @@ struct ShellState {
     Viewpoint lastDrawnViewpoint;
     bool haveLastDrawnViewpoint = false;
     int drawingFailures = 0;
+    // How long the last picture took to draw (milliseconds; -1 before the first), for the
+    // status bar.
+    int lastDrawingMs = -1;
 
     // What the user has on file (shell/unsaved_changes.h): the model's fingerprint when it was
     // last opened, created or saved, and whether it has differed from it since.

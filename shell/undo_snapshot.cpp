@@ -20,6 +20,9 @@
 #include "platform/platform.h"
 #include "shell/display_mode.h"
 #include "shell/shell_state.h"
+#include "shell/undo_history.h"
+#include "shell/unsaved_changes.h"
+#include "ui/command_ids.h"
 #include "ui/display_modes.h"
 #include "ui/window_chrome.h"
 #include "view/viewing.h"
@@ -427,12 +430,22 @@ void SaveUndoSnapshot() {
     if (fd < 0) return;
     HCURSOR previous = ShowHourglass();
     bool ok = false;
+    std::vector<std::uint8_t> state;
     try {
-        ok = WriteAll(fd, EncodeUndoSnapshot());
+        state = EncodeUndoSnapshot();
+        ok = WriteAll(fd, state);
     } catch (const std::bad_alloc&) {
         ok = false;
     }
     if (::close(fd) != 0) ok = false;
+    // The history's newest step is what the file holds; a snapshot that failed leaves no step
+    // behind that Undo could skip to.
+    if (ok) {
+        PushUndoState(state, true);
+    } else {
+        ClearUndoHistory();
+    }
+    RefreshRedoItem();
     EnableUndo(ok);
     RestoreCursor(previous);
 }
@@ -440,7 +453,69 @@ void SaveUndoSnapshot() {
 void RestoreUndoSnapshot() {
     std::vector<std::uint8_t> bytes;
     ReadAll(shellState.UndoFileName, bytes);
-    RestoreUndoSnapshotData(bytes.data(), bytes.size());
+    std::vector<std::uint8_t> replaced;
+    try {
+        replaced = EncodeUndoSnapshot();
+    } catch (const std::bad_alloc&) {
+        replaced.clear();
+    }
+    if (!RestoreUndoSnapshotData(bytes.data(), bytes.size())) return;
+    DropUndoState();
+    if (!replaced.empty()) PushRedoState(replaced);
+    // The next older step goes into the file, where Undo reads it.
+    std::vector<std::uint8_t> older;
+    bool more = false;
+    if (PeekUndoState(older)) {
+        const int fd = OpenForWriting(shellState.UndoFileName);
+        more = fd >= 0 && WriteAll(fd, older);
+        if (fd >= 0 && ::close(fd) != 0) more = false;
+        if (!more) ClearUndoHistory();
+    }
+    EnableUndo(more);
+    undoHistory.modelAfterStep = ModelFingerprint();
+    RefreshRedoItem();
+}
+
+void RedoUndoneStep() {
+    std::vector<std::uint8_t> state;
+    if (!PopRedoState(state)) {
+        RefreshRedoItem();
+        return;
+    }
+    std::vector<std::uint8_t> replaced = EncodeUndoSnapshot();
+    if (!RestoreUndoSnapshotData(state.data(), state.size())) {
+        ClearRedoStates();
+        RefreshRedoItem();
+        return;
+    }
+    // What Redo replaced is the state Undo goes back to: the file and the newest step.
+    bool ok = false;
+    const int fd = OpenForWriting(shellState.UndoFileName);
+    if (fd >= 0) {
+        ok = WriteAll(fd, replaced);
+        if (::close(fd) != 0) ok = false;
+    }
+    if (ok) {
+        PushUndoState(replaced, false);
+    } else {
+        ClearUndoHistory();
+    }
+    EnableUndo(ok);
+    undoHistory.modelAfterStep = ModelFingerprint();
+    RefreshRedoItem();
+}
+
+void RefreshRedoItem() { EnableCommand(CmdRedo, CanRedo()); }
+
+void NoteHistoryChanges() {
+    if (!CanRedo() || ModelFingerprint() == undoHistory.modelAfterStep) return;
+    ClearRedoStates();
+    RefreshRedoItem();
+}
+
+void ForgetUndoHistory() {
+    ClearUndoHistory();
+    RefreshRedoItem();
 }
 
 void DeleteUndoFile() {

@@ -31,11 +31,25 @@
 // Makes the snapshot file (empty) and returns its name; "" when it cannot be made.
 std::string MakeUndoFileName();
 // Writes the snapshot of the present model into the file and enables Edit | Undo when that
-// worked.
+// worked. The snapshot also becomes the newest step of the history (shell/undo_history.h), and
+// the steps to redo are forgotten.
 void SaveUndoSnapshot();
-// Edit | Undo: reads the file back into the model. Raises FatalError when the tables cannot
-// grow.
+// Edit | Undo (Esc, Ctrl+Z): reads the file back into the model. The state it replaced becomes
+// a step to redo, and the next older step of the history goes into the file, so that Undo again
+// goes back one step further; Undo stays enabled while the history has such a step. Raises
+// FatalError when the tables cannot grow.
 void RestoreUndoSnapshot();
+// Edit | Redo (Ctrl+Y, Ctrl+Shift+Z): the state the last Undo replaced comes back, and the state
+// it replaces is the one Undo goes back to. Nothing happens when there is no step to redo.
+// Raises FatalError when the tables cannot grow.
+void RedoUndoneStep();
+// Enables Edit | Redo exactly when there is a step to redo.
+void RefreshRedoItem();
+// Called after every input message: a model changed other than by Undo and Redo makes the
+// steps to redo meaningless, so they go.
+void NoteHistoryChanges();
+// A new model (Open, New): no step to undo or redo.
+void ForgetUndoHistory();
 // Removes the file.
 void DeleteUndoFile();
 

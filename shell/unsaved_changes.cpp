@@ -1,5 +1,6 @@
 #include "shell/unsaved_changes.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "model/model_store.h"
@@ -57,14 +58,22 @@ std::uint64_t ModelFingerprint() {
     return f.h;
 }
 
+bool ModelHasVertices() {
+    if (!tablesAllocated) return false;
+    const int slots = std::min<int>(nVertexSlots, static_cast<int>(vertexTable.info.size()));
+    for (int v = 1; v < slots; ++v)
+        if (VertexInUse(v)) return true;
+    return false;
+}
+
 void MarkModelSaved() {
     shellState.savedFingerprint = ModelFingerprint();
     shellState.modelChanged = false;
 }
 
 void NoteModelChanges() {
-    if (!shellState.modelChanged && ModelFingerprint() != shellState.savedFingerprint)
-        shellState.modelChanged = true;
+    shellState.modelChanged =
+        ModelHasVertices() && ModelFingerprint() != shellState.savedFingerprint;
 }
 
 bool ModelChanged() {

@@ -34,6 +34,9 @@ enum CommandId : int {
     CmdExportPdf = 1028,
     CmdExportStl = 1029,
     CmdExportObj = 1030,
+    // File | Recent files: one id per place in the list, the most recent first.
+    CmdRecentFile1 = 1101,
+    CmdRecentFile8 = 1108,
 
     CmdNew = 4001,
     CmdInsertFace = 4003,
@@ -51,6 +54,7 @@ enum CommandId : int {
     CmdChangeGroupNumbers = 4016,
     CmdUndo = 4017,
     CmdUnify = 4018,
+    CmdRedo = 4019,
 
     CmdCube = 5001,
     CmdPrism = 5002,

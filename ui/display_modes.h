@@ -52,14 +52,18 @@ struct DisplayModeInfo {
     std::int16_t drawnAction;  // LastAction once its picture is drawn
     DrawTimeSlot timeSlot;
     const char* batchName;     // --mode on the batch command line
+    const char* shownName;     // in the status bar
 };
 
 inline constexpr DisplayModeInfo DisplayModes[] = {
-    {ModeWireFrame, CmdWireFrame, ActionDrawnWireFrame, TimeWireFrame, "wire"},
-    {ModeHiddenLines, CmdHiddenLines, ActionDrawnHiddenLines, TimeHiddenLines, "hidden-lines"},
-    {ModePainter, CmdPainter, ActionDrawnPainter, TimePainter, "painter"},
-    {ModeHiddenFaces, CmdHiddenFaces, ActionDrawnHiddenFaces, TimeHiddenFaces, "hidden-faces"},
-    {ModeGridBox, CmdGridBox, ActionDrawnGridBox, TimeGridBox, "grid-box"},
+    {ModeWireFrame, CmdWireFrame, ActionDrawnWireFrame, TimeWireFrame, "wire", "Wire frame"},
+    {ModeHiddenLines, CmdHiddenLines, ActionDrawnHiddenLines, TimeHiddenLines, "hidden-lines",
+     "Hidden lines"},
+    {ModePainter, CmdPainter, ActionDrawnPainter, TimePainter, "painter",
+     "Painter's algorithm"},
+    {ModeHiddenFaces, CmdHiddenFaces, ActionDrawnHiddenFaces, TimeHiddenFaces, "hidden-faces",
+     "Hidden faces"},
+    {ModeGridBox, CmdGridBox, ActionDrawnGridBox, TimeGridBox, "grid-box", "Grid box"},
 };
 
 // The row of a mode code; a code that is no mode gets the grid box's row (its time slot is

@@ -166,14 +166,14 @@ TEST_F(BatchExchangeTest, MeshFilesInAndEveryExchangeOutputWritten) {
                             "--obj", Out("out"), "--save", Out("out")});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err.find("tesmo:"), std::string::npos) << r.err;
-    for (const char* name : {"out.svg", "out.pdf", "out.stl", "out.obj", "out.DAT"})
+    for (const char* name : {"out.svg", "out.pdf", "out.stl", "out.obj", "out.dat"})
         EXPECT_TRUE(std::filesystem::is_regular_file(dir / name)) << name;
     EXPECT_EQ(ReadFile(Out("out.pdf")).rfind("%PDF-", 0), 0u);
     EXPECT_NE(ReadFile(Out("out.svg")).find("<path d=\"M "), std::string::npos);
 
     // The cube's 6 squares and the house's 7 polygons, 8 + 10 vertices, in every object file.
     float rho = 0;
-    ASSERT_EQ(LoadDataText(nullptr, ReadFile(Out("out.DAT")), LoadModeOpen, rho), 0);
+    ASSERT_EQ(LoadDataText(nullptr, ReadFile(Out("out.dat")), LoadModeOpen, rho), 0);
     EXPECT_EQ(nFaces, 13);
     EXPECT_EQ(nVertexSlots, 19);
     for (const char* name : {"out.stl", "out.obj"}) {

@@ -9,16 +9,20 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
+#include <QWheelEvent>
 
 #include <cstdio>
 #include <memory>
 
+#include "model/model_store.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/qt_host_internal.h"
 #include "shell/main_window.h"
@@ -26,6 +30,7 @@
 #include "tests/support/qt_script.h"
 #include "ui/command_ids.h"
 #include "ui/display_modes.h"
+#include "view/viewing.h"
 
 using namespace tesmo_qt;
 
@@ -229,4 +234,118 @@ TEST(QtDesktop, TheStartScreenStaysWhenTheWindowChangesSizeUntilTheFirstKey) {
     EXPECT_GT(shares[1], 0.9) << "restored";
     EXPECT_GT(shares[2], 0.9) << "maximised again";
     EXPECT_LT(shares[3], 0.1) << "after the first key";
+}
+
+// The program's own use of the mouse and keys on the real host: a middle-button drag on the
+// canvas turns the view by half a degree per pixel, the wheel moves the eye nearer, the status
+// bar shows the viewpoint and the unsaved mark, Ctrl+Z takes a deletion back and Ctrl+Y makes
+// it again.
+TEST(QtDesktop, TheMouseTurnsTheViewAndCtrlZAndCtrlYWalkTheHistory) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::string file = std::string(TESMO_BINARY_DIR) + "/examples/tpiece.dat";
+    char name[] = "tesmo";
+    char* argv[] = {name, nullptr};
+    ResetProgramState();
+    float theta = 0, phi = 0, rho = 0, rhoAfterWheel = 0;
+    int vertices = 0, afterDelete = 0, afterUndo = 0, afterRedo = 0;
+    QString viewpointLabel, fileLabel;
+    int code = RunDesktop(1, argv, [&](Host& h) {
+        auto* host = dynamic_cast<QtHost*>(&h);
+        EXPECT_NE(host, nullptr);
+        if (!host) return 99;
+        auto idle = [host] { return host->Main() && host->Main()->isVisible() && host->Idle(); };
+        auto canvas = [host] { return host->Main()->GetCanvas(); };
+        auto inUse = [] {
+            int n = 0;
+            for (int v = 1; v < nVertexSlots; ++v) n += VertexInUse(v);
+            return n;
+        };
+        UserScript user;
+        user.Then("the file is drawn", idle);
+        user.Do("a middle-button drag 40 pixels right and 20 down", [&] {
+            theta = viewpoint.theta;
+            phi = viewpoint.phi;
+            QTest::mousePress(canvas(), Qt::MiddleButton, Qt::NoModifier, QPoint(300, 300));
+            QMouseEvent move(QEvent::MouseMove, QPointF(340, 320),
+                             canvas()->mapToGlobal(QPointF(340, 320)), Qt::NoButton,
+                             Qt::MiddleButton, Qt::NoModifier);
+            QApplication::sendEvent(canvas(), &move);
+            QTest::mouseRelease(canvas(), Qt::MiddleButton, Qt::NoModifier, QPoint(340, 320));
+        });
+        user.Then("turned", [&] {
+            if (!idle()) return false;
+            EXPECT_FLOAT_EQ(viewpoint.theta, theta - 20);
+            EXPECT_FLOAT_EQ(viewpoint.phi, phi - 10);
+            rho = viewpoint.rho;
+            QWheelEvent wheel(QPointF(300, 300), canvas()->mapToGlobal(QPointF(300, 300)),
+                              QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(canvas(), &wheel);
+            return true;
+        });
+        user.Then("nearer", [&] {
+            if (!idle()) return false;
+            rhoAfterWheel = viewpoint.rho;
+            const auto labels = host->Main()->StatusLabels();
+            if (labels.size() > 3) viewpointLabel = labels[3]->text();
+            vertices = inUse();
+            // A right-button pick of a vertex, then Delete.
+            const POINT p{vertexTable.info[1].screenX, vertexTable.info[1].screenY};
+            HDC dc = GetDC(GetMainWindow());
+            SetScreenMapping(GetMainWindow(), dc);
+            POINT px = p;
+            LPtoDP(dc, &px, 1);
+            ReleaseDC(GetMainWindow(), dc);
+            QTest::mouseClick(canvas(), Qt::RightButton, Qt::NoModifier, QPoint(px.x, px.y));
+            QTest::keyClick(canvas(), Qt::Key_Delete);
+            return true;
+        });
+        user.Then("deleted", [&] {
+            if (!idle()) return false;
+            afterDelete = inUse();
+            const auto labels = host->Main()->StatusLabels();
+            if (!labels.empty()) fileLabel = labels[0]->text();
+            QTest::keyClick(canvas(), Qt::Key_Z, Qt::ControlModifier);
+            return true;
+        });
+        user.Then("undone", [&] {
+            if (!idle()) return false;
+            afterUndo = inUse();
+            QTest::keyClick(canvas(), Qt::Key_Y, Qt::ControlModifier);
+            return true;
+        });
+        user.Then("redone", [&] {
+            if (!idle()) return false;
+            afterRedo = inUse();
+            return true;
+        });
+        user.Do("Ctrl+Q, and No to saving", [&] {
+            QTest::keyClick(canvas(), Qt::Key_Q, Qt::ControlModifier);
+        });
+        user.Then("answer the question on leaving", [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(TopModal()); box && box->isVisible()) {
+                if (QAbstractButton* no = box->button(QMessageBox::No))
+                    QTimer::singleShot(0, no, &QAbstractButton::click);
+                return true;
+            }
+            return !host->Main();
+        });
+        user.onTimeout = [] { PostQuitMessage(3); };
+        user.Start(60000);
+        int result = TesmoMain(nullptr, file, SW_SHOWMAXIMIZED);
+        EXPECT_TRUE(user.Finished() || user.Pending() == "answer the question on leaving")
+            << "stuck at: " << user.Pending();
+        return result;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_FLOAT_EQ(rhoAfterWheel, rho * 0.9f);
+    char expected[96];
+    std::snprintf(expected, sizeof expected, "rho %.2f  theta %.1f  phi %.1f",
+                  double(rhoAfterWheel), double(theta - 20), double(phi - 10));
+    EXPECT_EQ(viewpointLabel.toStdString(), expected);
+    EXPECT_GT(vertices, 0);
+    EXPECT_EQ(afterDelete, vertices - 1);
+    EXPECT_EQ(fileLabel.toStdString(), "tpiece.dat *");
+    EXPECT_EQ(afterUndo, vertices);
+    EXPECT_EQ(afterRedo, vertices - 1);
 }

@@ -1,4 +1,5 @@
 #include "files/data_file.h"
+#include "files/file_names.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -274,30 +275,30 @@ TEST_F(DataFileTest, RoundTripGivesIdenticalBytes) {
 }
 
 TEST_F(DataFileTest, NameServicesAndOverwrite) {
-    WriteText("BOX.DAT", "old");
+    WriteText("BOX.dat", "old");
     AddVertices(1);
     host.AnswerMessageBoxes({IDNO});
     WriteDataFile(Path("BOX"));
     ASSERT_EQ(host.messageBoxes.size(), 1u);
-    EXPECT_EQ(host.messageBoxes[0].text, "Overwrite existing file " + Path("BOX.DAT") + " ?");
+    EXPECT_EQ(host.messageBoxes[0].text, "Overwrite existing file " + Path("BOX.dat") + " ?");
     EXPECT_EQ(host.messageBoxes[0].caption, "Tesmo");
     EXPECT_EQ(host.messageBoxes[0].style & 0xF, MB_YESNO);
-    EXPECT_EQ(ReadText("BOX.DAT"), "old");
+    EXPECT_EQ(ReadText("BOX.dat"), "old");
 
     host.AnswerMessageBoxes({IDYES});
     WriteDataFile(Path("BOX."));  // the period at the end is dropped, no extension is added
     EXPECT_EQ(ReadText("BOX"), "1 1 2 3\r\nFaces:\r\n");
-    EXPECT_EQ(ReadText("BOX.DAT"), "old");
+    EXPECT_EQ(ReadText("BOX.dat"), "old");
     ASSERT_EQ(host.messageBoxes.size(), 1u);  // BOX did not exist: no question
     WriteDataFile(Path("BOX"));
-    EXPECT_EQ(ReadText("BOX.DAT"), "1 1 2 3\r\nFaces:\r\n");
+    EXPECT_EQ(ReadText("BOX.dat"), "1 1 2 3\r\nFaces:\r\n");
     // Nothing but the file itself is left in the folder.
     int files = 0;
     for (const auto& entry : fs::directory_iterator(dir)) {
         (void)entry;
         ++files;
     }
-    EXPECT_EQ(files, 2);  // BOX and BOX.DAT
+    EXPECT_EQ(files, 2);  // BOX and BOX.dat
 }
 
 TEST_F(DataFileTest, SaveKeepsTheOldFileWhenItCannotWrite) {
@@ -471,7 +472,7 @@ TEST_F(DataFileTest, CannotOpenLeavesTheModelAlone) {
     AddVertices(3);
     EXPECT_EQ(LoadDataFile(nullptr, Path("nothing"), LoadModeOpen, distance), 1);
     ASSERT_EQ(host.messageBoxes.size(), 1u);
-    EXPECT_EQ(host.messageBoxes[0].text, "Cannot open file " + Path("nothing.DAT"));
+    EXPECT_EQ(host.messageBoxes[0].text, "Cannot open file " + Path("nothing.dat"));
     EXPECT_EQ(host.messageBoxes[0].caption, "Input error");
     EXPECT_EQ(host.messageBoxes[0].style & 0xF0, MB_ICONSTOP);
     EXPECT_EQ(nVertexSlots, 4);
@@ -598,6 +599,37 @@ TEST_F(DataFileTest, DesynchronisedFacesAreStoredAsCounted) {
     EXPECT_EQ(Face(2), (std::vector<int>{1}));
     EXPECT_EQ(Face(3), (std::vector<int>{2, 1}));
     ExpectConsistent();
+}
+
+// The default extension is ".dat" in lower case; a name that does not exist is read from the
+// file of the same folder whose name differs from it only in letter case (files written as
+// BOX.DAT by earlier versions), and the folder's own periods are no extension.
+TEST_F(DataFileTest, NamesAreReadWithoutRegardToLetterCase) {
+    AddVertices(2);
+    WriteDataFile(Path("lower"));
+    EXPECT_TRUE(fs::exists(dir / "lower.dat"));
+    EXPECT_FALSE(fs::exists(dir / "lower.DAT"));
+
+    WriteText("OLD.DAT", "1 1 2 3\n2 4 5 6\nFaces:\n1 2.\n");
+    for (const char* name : {"OLD", "old", "old.dat", "Old.Dat", "OLD.DAT"}) {
+        host.messageBoxes.clear();
+        EXPECT_EQ(LoadDataFile(nullptr, Path(name), LoadModeOpen, distance), 0) << name;
+        EXPECT_EQ(nVertexSlots, 3) << name;
+        EXPECT_TRUE(host.messageBoxes.empty()) << name;
+    }
+    // Of two spellings the exact one is read.
+    WriteText("old.dat", "1 7 8 9\nFaces:\n");
+    ASSERT_EQ(LoadDataFile(nullptr, Path("old"), LoadModeOpen, distance), 0);
+    EXPECT_EQ(nVertexSlots, 2);
+    EXPECT_EQ(ExistingNameIgnoringCase(Path("OLD.dat")), Path("OLD.DAT"));
+    EXPECT_EQ(ExistingNameIgnoringCase(Path("none.dat")), Path("none.dat"));
+
+    // A folder with a period: the file still gets its extension.
+    fs::create_directory(dir / "v1.2");
+    WriteDataFile(Path("v1.2/mine"));
+    EXPECT_TRUE(fs::exists(dir / "v1.2" / "mine.dat"));
+    EXPECT_FALSE(fs::exists(dir / "v1.2" / "mine"));
+    EXPECT_EQ(LoadDataFile(nullptr, Path("v1.2/mine"), LoadModeOpen, distance), 0);
 }
 
 }  // namespace

@@ -14,12 +14,16 @@ TEST(FileNames, AddDefaultExtension) {
         const char* name;
         const char* expected;
     };
-    for (const Case& c : {Case{"BOX", "BOX.DAT"}, Case{"BOX.", "BOX"}, Case{"box.dat", "box.dat"},
-                          Case{"a.b/BOX", "a.b/BOX"}, Case{"dir/BOX", "dir/BOX.DAT"},
-                          Case{"", ""}, Case{".", ""}, Case{"x.y.", "x.y"}}) {
-        EXPECT_EQ(AddDefaultExtension(c.name, ".DAT"), c.expected) << c.name;
+    // Only the file's own name counts: a period in a folder is no extension.
+    for (const Case& c : {Case{"BOX", "BOX.dat"}, Case{"BOX.", "BOX"}, Case{"box.dat", "box.dat"},
+                          Case{"a.b/BOX", "a.b/BOX.dat"}, Case{"dir/BOX", "dir/BOX.dat"},
+                          Case{"/tmp/a.b/mine", "/tmp/a.b/mine.dat"},
+                          Case{"/home/u/.local/m.dat", "/home/u/.local/m.dat"},
+                          Case{"a.b/c.", "a.b/c"}, Case{"dir/", "dir/"}, Case{"", ""},
+                          Case{".", ""}, Case{"x.y.", "x.y"}}) {
+        EXPECT_EQ(AddDefaultExtension(c.name, ".dat"), c.expected) << c.name;
     }
-    EXPECT_EQ(AddDefaultExtension("PLOT", ".PLT"), "PLOT.PLT");
+    EXPECT_EQ(AddDefaultExtension("PLOT", ".plt"), "PLOT.plt");
 }
 
 TEST(FileNames, ReplaceExtension) {
@@ -29,7 +33,7 @@ TEST(FileNames, ReplaceExtension) {
     };
     for (const Case& c : {Case{"BOX", "BOX.dxf"}, Case{"BOX.DAT", "BOX.dxf"},
                           Case{"a.b.c", "a.b.dxf"}, Case{".dat", ""}, Case{"", ""},
-                          Case{"BOX.", "BOX.dxf"}}) {
+                          Case{"BOX.", "BOX.dxf"}, Case{"v1.2/box", "v1.2/box.dxf"}}) {
         EXPECT_EQ(ReplaceExtension(c.name, ".dxf"), c.expected) << c.name;
     }
 }

@@ -186,4 +186,37 @@ TEST_F(Menus, MenuStateChangesReachTheHost) {
     EXPECT_EQ(watcher.menuChanges, 3);
 }
 
+// A menu changed while the program runs: items appended to a popup (with their key texts and
+// gray state) and deleted again by command or by position; the host hears of each change.
+TEST_F(Menus, ItemsAreAppendedAndDeletedAtRunTime) {
+    struct CountingHost : HeadlessHost {
+        int menuChanges = 0;
+        void MenuChanged(HWND) override { ++menuChanges; }
+    } host;
+    HWND main = CreateMainWindow(200, 100, "TestMenu");
+    HMENU file = GetSubMenu(GetMenu(main), 0);
+    ASSERT_NE(file, nullptr);
+    const int items = GetMenuItemCount(file);
+    const int notices = host.menuChanges;
+    EXPECT_TRUE(AppendMenu(file, MF_SEPARATOR, 0, ""));
+    EXPECT_TRUE(AppendMenu(file, 0, 1101, "&1 a.dat\b/tmp"));
+    EXPECT_TRUE(AppendMenu(file, MF_GRAYED, 1102, "None"));
+    EXPECT_EQ(GetMenuItemCount(file), items + 3);
+    EXPECT_GT(host.menuChanges, notices);
+    const MenuItem* added = FindMenuItem(GetMenu(main), 1101);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->label, "1 a.dat");
+    EXPECT_EQ(added->mnemonic, '1');
+    EXPECT_EQ(added->keyText, "/tmp");
+    EXPECT_EQ(GetMenuState(GetMenu(main), 1102, MF_BYCOMMAND) & MF_GRAYED, MF_GRAYED);
+
+    EXPECT_TRUE(DeleteMenu(GetMenu(main), 1101, MF_BYCOMMAND));
+    EXPECT_EQ(FindMenuItem(GetMenu(main), 1101), nullptr);
+    EXPECT_TRUE(DeleteMenu(file, static_cast<UINT>(items), MF_BYPOSITION));   // the separator
+    EXPECT_EQ(GetMenuItemCount(file), items + 1);
+    EXPECT_FALSE(DeleteMenu(file, 99, MF_BYPOSITION));
+    EXPECT_FALSE(DeleteMenu(file, 4242, MF_BYCOMMAND));
+    EXPECT_FALSE(AppendMenu(nullptr, 0, 1, "x"));
+}
+
 }  // namespace

@@ -22,6 +22,25 @@ TEST(MessageBox, RecordsCaptionTextStyleAndAnswer) {
     EXPECT_EQ(host.messageBoxes[2].result, IDOK);
 }
 
+// Work timed around a message box can leave out the time the box was open.
+TEST(MessageBox, TheTimeSpentWaitingInBoxesIsCounted) {
+    HeadlessHost host;
+    DWORD now = 5000;
+    host.clock = [&] { return now; };
+    const DWORD before = MessageBoxWaitTime();
+    host.AnswerMessageBoxes({IDOK});
+    // The answer comes 2.5 s after the box opened.
+    host.clock = [&] {
+        if (!host.messageBoxes.empty()) now = 7500;
+        return now;
+    };
+    MessageBox(nullptr, "Check result.", "", MB_OK);
+    EXPECT_EQ(MessageBoxWaitTime() - before, 2500u);
+    MessageBox(nullptr, "at once", "", MB_OK);
+    EXPECT_EQ(MessageBoxWaitTime() - before, 2500u);
+    host.clock = nullptr;
+}
+
 TEST(MessageBox, DefaultButtonAnswersWhenNothingIsQueued) {
     struct Case {
         unsigned style;

@@ -18,13 +18,17 @@ struct ItemText {
 
 TEST_F(ScenarioTest, MenuItemsCarryTheirTextsKeysAndMnemonics) {
     const ItemText items[] = {
-        {CmdNew, "New", "", 'N'},
-        {CmdSaveAs, "Save as...", "", 'v'},
-        {CmdExit, "Exit", "Alt+F4", 'x'},
+        {CmdNew, "New", "Ctrl+N", 'N'},
+        {CmdOpen, "Open", "Ctrl+O", 'O'},
+        {CmdSave, "Save", "Ctrl+S", 'S'},
+        {CmdSaveAs, "Save as...", "Ctrl+Shift+S", 'v'},
+        {CmdPrint, "Print", "Ctrl+P", 'P'},
+        {CmdExit, "Exit", "Alt+F4, Ctrl+Q", 'x'},
         {CmdPainter, "Painter's algorithm", "", 'P'},
         {CmdShowVertices, "Show vertices", "", 't'},
         {CmdZoomIn, "Zoom in", "F2", 'i'},
-        {CmdUndo, "Undo ", " Esc", 'o'},
+        {CmdUndo, "Undo ", " Esc, Ctrl+Z", 'o'},
+        {CmdRedo, "Redo", "Ctrl+Y", 'R'},
         {CmdBoxSelect, "Box select   ", " F4", 'B'},
         {CmdDelete, "Delete   ", "Del", 'D'},
         {CmdAddGroup, "Add group ", " Ctrl+F6", 'A'},
@@ -56,7 +60,7 @@ TEST_F(ScenarioTest, MenuItemsCarryTheirTextsKeysAndMnemonics) {
 TEST_F(ScenarioTest, MenuHasThePopupsInOrderWithEveryCommand) {
     HMENU menu = GetMenu(window);
     const char* const popups[] = {"File", "View", "Edit", "Create", "Transform", "Statistics"};
-    const int sizes[] = {10, 17, 16, 6, 6, 2};
+    const int sizes[] = {12, 17, 17, 6, 6, 2};
     ASSERT_EQ(GetMenuItemCount(menu), 7);
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(menu->items[i].label, popups[i]);
@@ -68,8 +72,9 @@ TEST_F(ScenarioTest, MenuHasThePopupsInOrderWithEveryCommand) {
     // File: the Export submenu where Export HPGL and Export DXF stood, holding them first.
     const Menu& file = *menu->items[0].popup;
     const int fileIds[] = {CmdNew, CmdOpen, CmdSave, CmdSaveAs, 0, CmdImport, CmdPrint, 0,
-                           CmdAbout, CmdExit};
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(file.items[i].id, fileIds[i]) << i;
+                           0,      0,       CmdAbout, CmdExit};
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(file.items[i].id, fileIds[i]) << i;
+    EXPECT_EQ(file.items[8].label, "Recent files");
     const MenuItem& exports = file.items[4];
     EXPECT_EQ(exports.kind, MenuItemResource::Kind::Popup);
     EXPECT_EQ(exports.label, "Export");
@@ -98,7 +103,7 @@ TEST_F(ScenarioTest, MenuHasThePopupsInOrderWithEveryCommand) {
                        1013, 1014, 1015, 1016, 1017, 1018, 1019, 1020, 1021, 1022, 1023, 1024,
                        1025, 1026, 4001, 4003, 4005, 4006, 4007, 4008, 4009, 4010, 4011, 4012,
                        4013, 4014, 4015, 4016, 4017, 4018, 5001, 5002, 5003, 5004, 5006, 5007,
-                       6100, 6200, 6300, 6306, 6307, 1027, 1028, 1029, 1030};
+                       6100, 6200, 6300, 6306, 6307, 1027, 1028, 1029, 1030, CmdRedo};
     HMENU fresh = LoadMenu(nullptr, "tesmo");
     ASSERT_NE(fresh, nullptr);
     for (int id : all) {
@@ -113,6 +118,7 @@ struct KeyCase {
     int key;
     bool control;
     int command;
+    bool shift = false;
 };
 
 TEST_F(ScenarioTest, AcceleratorTableTranslatesEveryKey) {
@@ -125,11 +131,18 @@ TEST_F(ScenarioTest, AcceleratorTableTranslatesEveryKey) {
         {VK_F10, false, CmdMoveCopySweep}, {VK_F11, false, CmdSquareMark},
         {VK_F12, false, CmdTriangleMark}, {VK_INSERT, false, CmdInsertFace},
         {VK_DELETE, false, CmdDelete},    {VK_ESCAPE, false, CmdUndo},
+        // Today's keys beside them.
+        {'N', true, CmdNew},              {'O', true, CmdOpen},
+        {'S', true, CmdSave},             {'S', true, CmdSaveAs, true},
+        {'P', true, CmdPrint},            {'Q', true, CmdExit},
+        {'Z', true, CmdUndo},             {'Y', true, CmdRedo},
+        {'Z', true, CmdRedo, true},
     };
     HACCEL table = LoadAccelerators(nullptr, "MyAccell");
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->entries.size(), std::size(keys));
     EnableUndo(true);
+    EnableCommand(CmdRedo, true);
     EnableModelCommands();
     for (const KeyCase& k : keys) {
         MSG key;
@@ -137,7 +150,7 @@ TEST_F(ScenarioTest, AcceleratorTableTranslatesEveryKey) {
         key.message = WM_KEYDOWN;
         key.wParam = static_cast<WPARAM>(k.key);
         key.lParam = 1;
-        key.modifiers = k.control ? MK_CONTROL : 0;
+        key.modifiers = (k.control ? MK_CONTROL : 0) | (k.shift ? MK_SHIFT : 0);
         ASSERT_TRUE(TranslateAccelerator(window, table, &key)) << k.key;
         MSG posted;
         ASSERT_TRUE(PeekMessage(&posted, nullptr, 0, 0, PM_REMOVE));

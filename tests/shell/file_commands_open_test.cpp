@@ -43,8 +43,52 @@ TEST_F(ScenarioTest, OpenOfAFileWithFacesShowsTheWireFrame) {
     ASSERT_EQ(request.filters.size(), 3u);
     EXPECT_EQ(request.filters[0].first, "3D data (*.dat)");
     EXPECT_EQ(request.filters[0].second, "*.dat");
+    EXPECT_EQ(request.filters[2].first, "All files (*)");
+    EXPECT_EQ(request.filters[2].second, "*");
     EXPECT_EQ(request.filterIndex, 0);
     EXPECT_EQ(request.proposedName, "");
+    EXPECT_EQ(request.initialDir, "") << "no file yet";
+}
+
+// The file dialogs open where the present file is; Import offers all files too.
+TEST_F(ScenarioTest, FileDialogsOpenInTheFolderOfTheCurrentFile) {
+    std::filesystem::create_directories(dir / "work" / "v1.2");
+    const std::string path = WriteFile("work/v1.2/cube.dat", CubeText);
+    Open(path);
+    for (int command : {CmdOpen, CmdImport, CmdSaveAs, CmdExportHpgl}) {
+        host->CancelFileDialog();
+        Command(command);
+        const FileDialogRequest& request = host->fileDialogs.back().request;
+        EXPECT_EQ(request.initialDir, (dir / "work" / "v1.2").string()) << command;
+        EXPECT_EQ(request.filters.size(), command == CmdOpen || command == CmdImport ? 3u : 1u)
+            << command;
+    }
+}
+
+// A name typed without its extension, or in other capitals, finds the file written earlier,
+// and Save writes that file again (no second file beside it).
+TEST_F(ScenarioTest, OpenFindsAFileWhoseNameDiffersOnlyInCapitals) {
+    const std::string old = WriteFile("BOX.DAT", Points(3));
+    Open((dir / "box").string());
+    ASSERT_TRUE(LastReadSucceeded());
+    EXPECT_EQ(shellState.currentDataFile, old);
+    vertexTable.x[1] = 0.5f;
+    host->AnswerMessageBoxes({IDYES});
+    Command(CmdSave);
+    EXPECT_NE(ReadFile(old), Points(3));
+    EXPECT_FALSE(std::filesystem::exists(dir / "box.dat"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "BOX.dat"));
+
+    // Saved as "mymodel": written as mymodel.dat, which Open then proposes and reads.
+    host->AnswerFileDialog((dir / "mymodel").string());
+    Command(CmdSaveAs);
+    ASSERT_TRUE(std::filesystem::exists(dir / "mymodel.dat"));
+    host->AnswerFileDialog((dir / "mymodel.dat").string());
+    Command(CmdOpen);
+    EXPECT_EQ(host->fileDialogs.back().request.proposedName, "mymodel.dat");
+    EXPECT_TRUE(LastReadSucceeded()) << ::testing::PrintToString(MessageTexts());
+    EXPECT_TRUE(host->messageBoxes.empty() ||
+                host->messageBoxes.back().text.rfind("Cannot open", 0) != 0);
 }
 
 TEST_F(ScenarioTest, CancelledOpenKeepsOnlyTheProposedName) {

@@ -28,7 +28,8 @@ TEST_F(ScenarioTest, SaveAsAddsTheDefaultExtension) {
     Open(WriteFile("cube.dat", CubeText));
     host->AnswerFileDialog((dir / "plain").string());
     Command(CmdSaveAs);
-    EXPECT_EQ(ReadFile((dir / "plain.DAT").string()), FormatDataFile());
+    EXPECT_EQ(ReadFile((dir / "plain.dat").string()), FormatDataFile());
+    EXPECT_FALSE(std::filesystem::exists(dir / "plain.DAT"));
 }
 
 TEST_F(ScenarioTest, SaveRewritesTheOpenedFileAfterAskingToOverwrite) {
@@ -83,7 +84,7 @@ TEST_F(ScenarioTest, CancelledSaveAsWritesNothing) {
     Open(WriteFile("cube.dat", CubeText));
     host->CancelFileDialog();
     Command(CmdSaveAs);
-    EXPECT_FALSE(std::filesystem::exists(dir / "cube.dat.DAT"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "cube.dat.dat"));
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++files;
     EXPECT_EQ(files, 1u);

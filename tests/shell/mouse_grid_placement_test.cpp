@@ -202,4 +202,37 @@ TEST_F(GridPlacementTest, ARightClickPicksInTheGridBoxAndTheLeftButtonPlacesAgai
     EXPECT_EQ(Differences(shown), 0);
 }
 
+// File | New, then the mouse: the new grid box takes vertices at once (the way to start an
+// object), three of them here, each at the snapped height it was dragged to.
+TEST_F(ScenarioTest, AfterNewTheMousePlacesVerticesInTheNewGridBox) {
+    host->OnDialog("NEWBOX", [](HeadlessHost::DialogDriver& d) { d.Ok(); });
+    Command(CmdNew);
+    ASSERT_EQ(displayState.DisplayMode, ModeGridBox);
+    EXPECT_EQ(nVertexSlots, 1);
+    EXPECT_TRUE(Grayed(CmdSave));
+    auto pixelOf = [&](double x, double y, double z) {
+        const ProjectedPoint p = ProjectPoint(x, y, z);
+        return ToPixels(POINT{ToLogicalX(p.X), ToLogicalY(p.Y)});
+    };
+    const double places[3][3] = {{2, 3, 0}, {8, 3, 4}, {5, 7, 2}};
+    int added = 0;
+    for (const auto& at : places) {
+        const POINT ground = pixelOf(at[0], at[1], 0);
+        const POINT top = pixelOf(at[0], at[1], at[2]);
+        host->MouseDown(ground.x, ground.y);
+        host->MouseMove(top.x, top.y);
+        host->MouseUp(top.x, top.y);
+        Run();
+        ++added;
+        ASSERT_EQ(nVertexSlots, 1 + added);
+        EXPECT_EQ(vertexTable.x[added], float(at[0]));
+        EXPECT_EQ(vertexTable.y[added], float(at[1]));
+        EXPECT_EQ(vertexTable.z[added], float(at[2]));
+    }
+    EXPECT_EQ(displayState.DisplayMode, ModeGridBox);
+    EXPECT_FALSE(Grayed(CmdSave)) << "the first vertex enables the model commands";
+    EXPECT_FALSE(FatalErrorOccurred());
+    EXPECT_TRUE(host->messageBoxes.empty());
+}
+
 }  // namespace

@@ -29,6 +29,44 @@ TEST_F(ReportsTest, WithoutAModelBothReportsSayNoPointsDefined) {
     }
 }
 
+// File | New leaves an empty model, not none: the reports describe it.
+TEST_F(ReportsTest, RightAfterNewBothReportsDescribeTheEmptyModel) {
+    host->OnDialog("NEWBOX", [](HeadlessHost::DialogDriver& d) { d.Ok(); });
+    Command(CmdNew);
+    EXPECT_EQ(Report(CmdTime).text, "0 s (or only grid-box mode used)");
+    const auto& size = Report(CmdProblemSize);
+    EXPECT_EQ(size.text,
+              "\nHigest vertex number:\t   0\nNumber of vertices:\t   0\nNumber of faces:\t\t   0");
+    EXPECT_EQ(size.caption, "Problem size");
+}
+
+// A message box that the drawing shows (the painter's "Check result.") stays open a minute:
+// the painter's time is that of the drawing alone.
+TEST_F(ReportsTest, TimeLeavesOutAMessageBoxLeftOpenDuringTheDrawing) {
+    Open(WriteFile("cube.dat", CubeText));
+    // The clock moves a minute while each message box is open, and 5 ms per reading.
+    struct Clock {
+        DWORD now = 1000;
+        std::size_t boxes = 0;
+    };
+    auto clock = std::make_shared<Clock>();
+    HeadlessHost* h = host.get();
+    host->clock = [clock, h] {
+        if (h->messageBoxes.size() != clock->boxes) {
+            clock->boxes = h->messageBoxes.size();
+            clock->now += 60000;
+        }
+        return clock->now += 5;
+    };
+    Command(CmdPainter);
+    ASSERT_FALSE(host->messageBoxes.empty());
+    EXPECT_EQ(host->messageBoxes[0].caption, "Check result.");
+    EXPECT_GT(displayState.DrawTimes[TimePainter], 0);
+    EXPECT_LT(displayState.DrawTimes[TimePainter], 60000);
+    const std::string text = Report(CmdTime).text;
+    EXPECT_EQ(text.find("60."), std::string::npos) << text;
+}
+
 TEST_F(ReportsTest, TimeShowsTheDrawingTimesThatWereMeasured) {
     Open(WriteFile("cube.dat", CubeText));
     struct Case {
@@ -178,10 +216,16 @@ TEST_F(ReportsTest, TheHelpFileBesideTheProgramCoversEveryCommandAndDialog) {
             label.resize(label.size() - 3);
         while (!label.empty() && label.back() == ' ') label.pop_back();
         EXPECT_NE(text.find(Lower(label)), std::string::npos) << "menu item " << label;
-        std::string key = item->keyText;
-        while (!key.empty() && key.front() == ' ') key.erase(key.begin());
-        if (!key.empty()) {
-            EXPECT_NE(text.find("<kbd>" + Lower(key) + "</kbd>"), std::string::npos) << key;
+        // Each key of "Esc, Ctrl+Z" on its own; a recent file's folder is no key.
+        std::string keys = item->keyText + ",";
+        if (item->id >= CmdRecentFile1 && item->id <= CmdRecentFile8) keys.clear();
+        for (std::size_t comma; (comma = keys.find(',')) != std::string::npos;
+             keys.erase(0, comma + 1)) {
+            std::string key = keys.substr(0, comma);
+            while (!key.empty() && key.front() == ' ') key.erase(key.begin());
+            if (!key.empty()) {
+                EXPECT_NE(text.find("<kbd>" + Lower(key) + "</kbd>"), std::string::npos) << key;
+            }
         }
     }
     for (const char* name : {"NEWBOX", "SCROLLPROC", "MOVEBOX", "STRETCHBOX", "ROTATEBOX",

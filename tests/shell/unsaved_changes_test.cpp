@@ -157,4 +157,55 @@ TEST_F(UnsavedChangesTest, AChangeMadeOutsideACommandIsStillNoticed) {
     EXPECT_FALSE(host->quitReceived);
 }
 
+// Only a model that can be saved, and differs from what is on file, is offered for saving.
+TEST_F(UnsavedChangesTest, AfterAFailedOpenNothingIsOfferedForSaving) {
+    const std::string cube = WriteFile("cube.dat", CubeText);
+    Open(cube);
+    ASSERT_FALSE(Grayed(CmdSaveAs));
+    // The reader empties the model before it finds that the file holds no vertex.
+    Open(WriteFile("broken.dat", "no vertices here\nFaces:\n"));
+    ASSERT_FALSE(LastReadSucceeded());
+    ASSERT_EQ(nVertexSlots, 0);
+    EXPECT_FALSE(ModelChanged());
+
+    // Save and Save as say that there is nothing to save, and write nothing.
+    for (int command : {CmdSave, CmdSaveAs}) {
+        host->messageBoxes.clear();
+        const std::size_t dialogs = host->fileDialogs.size();
+        host->AnswerFileDialog((dir / "empty.dat").string());
+        Command(command);
+        host->fileDialogAnswers.clear();
+        EXPECT_EQ(host->fileDialogs.size(), dialogs) << command;
+        ASSERT_EQ(host->messageBoxes.size(), 1u) << command;
+        EXPECT_EQ(host->messageBoxes[0].caption, "Nothing to save");
+        EXPECT_EQ(host->messageBoxes[0].text,
+                  "The model has no vertices, so there is nothing to save.\nCreate or open an "
+                  "object first.");
+        EXPECT_FALSE(std::filesystem::exists(dir / "empty.dat"));
+        EXPECT_EQ(ReadFile(cube), CubeText) << "the file last opened is not emptied";
+    }
+    host->messageBoxes.clear();
+    Command(CmdExit);
+    EXPECT_TRUE(host->quitReceived);
+    EXPECT_TRUE(host->messageBoxes.empty());
+}
+
+TEST_F(UnsavedChangesTest, AChangeTakenBackIsNoChange) {
+    Open(WriteFile("cube.dat", CubeText));
+    RightClickVertex(3);
+    Command(CmdDelete);
+    ASSERT_TRUE(ModelChanged());
+    Command(CmdUndo);
+    EXPECT_FALSE(ModelChanged());
+    // Changed again, and back by hand: as on file again.
+    const float x = vertexTable.x[2];
+    vertexTable.x[2] = 7;
+    EXPECT_TRUE(ModelChanged());
+    vertexTable.x[2] = x;
+    EXPECT_FALSE(ModelChanged());
+    Command(CmdExit);
+    EXPECT_TRUE(host->quitReceived);
+    EXPECT_TRUE(host->messageBoxes.empty());
+}
+
 }  // namespace
